@@ -1,0 +1,40 @@
+#include "framework/core/Document.h"
+
+#include <algorithm>
+
+CDocument::~CDocument() = default;
+
+bool CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.clear();
+    m_bModified = false;
+    return true;
+}
+
+void CDocument::SetPathName(const std::string& strPath)
+{
+    m_strPathName = strPath;
+    const auto slash = strPath.find_last_of('/');
+    m_strTitle = slash == std::string::npos ? strPath : strPath.substr(slash + 1);
+}
+
+void CDocument::AddView(CDocumentView* pView)
+{
+    if (pView && std::find(m_views.begin(), m_views.end(), pView) == m_views.end())
+        m_views.push_back(pView);
+}
+
+void CDocument::RemoveView(CDocumentView* pView)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
+}
+
+void CDocument::UpdateAllViews(CDocumentView* pSender, long lHint)
+{
+    // A view may detach itself while being told; walk a copy.
+    const auto views = m_views;
+    for (CDocumentView* pView : views)
+        if (pView != pSender)
+            pView->OnUpdate(pSender, lHint);
+}

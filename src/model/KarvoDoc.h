@@ -1,0 +1,72 @@
+#pragma once
+
+#include "framework/core/Document.h"
+#include "model/BoardPoint.h"
+#include "model/StoneStrings.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The game: grid, strings, move record, current position and the counters the
+// views show. Views read the fields directly; every user action is one operation.
+class CKarvoDoc : public CDocument
+{
+public:
+    CKarvoDoc();
+    ~CKarvoDoc() override;
+
+    void DeleteContents() override;
+
+    // Grid
+    StoneColor CellAt(BoardPoint p) const { return m_board[p.row][p.col]; }   // p inside the grid
+    void ClearBoard();
+    void ResetBoard();
+
+    // Strings
+    void MergeStringsAt(BoardPoint p);
+    void RemoveStringAt(BoardPoint p);
+
+    // Play
+    void PlayStone(std::int32_t row, std::int32_t col);
+    void PlayPass();
+    void PlayNullMoves(std::int32_t k);
+    void PlayNullToMove60();
+
+    // Navigation; the caller asks for the redraw.
+    void StepBack();
+    void StepForward();
+    void GoToStart();
+    void GoToEnd();
+
+    std::int32_t MoveCount() const { return static_cast<std::int32_t>(m_moves.size()); }
+    bool CanStepBack() const { return m_nCurrentMove != 0; }
+    bool CanStepForward() const { return m_nCurrentMove < MoveCount(); }
+    // Enabled state of the commands the document decides (step back, go to start,
+    // step forward, go to end, save); no answer for any other command.
+    std::optional<bool> CommandEnabled(unsigned nID) const;
+
+    // Fields, in their declared order.
+    std::array<std::array<StoneColor, kGridSize>, kGridSize> m_board{};
+    const std::int32_t m_nOriginX = 100;
+    const std::int32_t m_nOriginY = 30;
+    const std::int32_t m_nCellSize = 30;
+    CStoneStrings m_strings;
+    std::vector<BoardPoint> m_moves;
+    std::int32_t m_nPassCount = 0;
+    std::int32_t m_nJustPassed = 0;
+    std::int32_t m_nRound = 0;
+    std::int32_t m_nCurrentMove = 0;
+    std::string m_strLastColor;
+    std::string m_strComingColor;
+    std::int32_t m_nLastX = 0;
+    std::int32_t m_nLastY = 0;
+
+private:
+    void RecordMove(BoardPoint p);
+    void NullMoveStep();
+    void ReplayRange(std::int32_t first, std::int32_t end);
+    StoneColor* Grid() { return &m_board[0][0]; }
+};

@@ -1,0 +1,67 @@
+// Making moves: every step advances the position by one and records the move there.
+#include "model/KarvoDoc.h"
+#include "model/TurnSchedule.h"
+
+void CKarvoDoc::RecordMove(BoardPoint p)
+{
+    // Playing from an earlier position drops the moves that followed it.
+    const auto index = static_cast<std::size_t>(m_nCurrentMove - 1);
+    if (index < m_moves.size())
+        m_moves.resize(index);
+    m_moves.push_back(p);
+    SetModifiedFlag(true);
+}
+
+void CKarvoDoc::PlayStone(std::int32_t row, std::int32_t col)
+{
+    const BoardPoint p{row, col};
+    if (!IsOnBoard(p))   // the view hit-tests first; never write outside the grid
+        return;
+    m_nLastX = col - kCentre;
+    m_nLastY = kCentre - row;
+    m_nCurrentMove += 1;
+    const MoveColor mc = ColorOfMove(m_nCurrentMove);
+    m_board[row][col] = mc.color;
+    m_strLastColor = mc.name;
+    m_nRound = mc.round;
+    RecordMove(p);
+    MergeStringsAt(p);
+    UpdateAllViews();
+}
+
+void CKarvoDoc::PlayPass()
+{
+    m_nPassCount += 1;
+    m_nJustPassed += 1;
+    m_nCurrentMove += 1;
+    const MoveColor mc = ColorOfMove(m_nCurrentMove);
+    m_strLastColor = mc.name;
+    m_nRound = mc.round;
+    RecordMove(PassPoint);
+    MergeStringsAt(PassPoint);
+    UpdateAllViews();
+}
+
+void CKarvoDoc::NullMoveStep()
+{
+    m_nCurrentMove += 1;
+    const MoveColor mc = ColorOfMove(m_nCurrentMove);
+    m_board[PassPoint.row][PassPoint.col] = mc.color;
+    m_strLastColor = mc.name;
+    m_nRound = mc.round;
+    RecordMove(PassPoint);
+    MergeStringsAt(PassPoint);
+    UpdateAllViews();
+}
+
+void CKarvoDoc::PlayNullMoves(std::int32_t k)
+{
+    for (std::int32_t i = 0; i < k; ++i)
+        NullMoveStep();
+}
+
+void CKarvoDoc::PlayNullToMove60()
+{
+    while (m_nCurrentMove < 60)
+        NullMoveStep();
+}

@@ -1,0 +1,61 @@
+// Replay: the board is never stored per position; it is rebuilt from the record.
+#include "model/KarvoDoc.h"
+#include "model/TurnSchedule.h"
+
+// Applies entries [first, end) to the current board and leaves the position at end.
+// An entry outside the grid has no cell: it counts as a move (its number, colour
+// name and round) but writes nothing, joins nothing and leaves the last-move
+// coordinates alone.
+void CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
+{
+    if (first >= end)
+        return;
+    StoneColor* grid = Grid();
+    std::int32_t lastInGrid = -1;
+    for (std::int32_t i = first; i < end; ++i) {
+        const BoardPoint p = m_moves[static_cast<std::size_t>(i)];
+        if (!IsInGrid(p))
+            continue;
+        grid[CellIndex(p)] = ColorOfMove(i + 1).color;
+        m_strings.MergeAt(grid, p);
+        lastInGrid = i;
+    }
+    // Only the last applied entry's values survive the loop; set them once.
+    if (lastInGrid >= 0) {
+        const BoardPoint p = m_moves[static_cast<std::size_t>(lastInGrid)];
+        m_nLastX = p.col - kCentre;
+        m_nLastY = kCentre - p.row;
+    }
+    const MoveColor last = ColorOfMove(end);
+    m_strLastColor = last.name;
+    m_nCurrentMove = end;
+    m_nRound = last.round;
+}
+
+void CKarvoDoc::StepForward()
+{
+    if (m_nCurrentMove < MoveCount())
+        ReplayRange(m_nCurrentMove, m_nCurrentMove + 1);
+}
+
+void CKarvoDoc::GoToEnd()
+{
+    ReplayRange(m_nCurrentMove, MoveCount());
+}
+
+void CKarvoDoc::StepBack()
+{
+    if (m_nCurrentMove == 0)
+        return;
+    const std::int32_t target = m_nCurrentMove - 1;
+    ClearBoard();
+    ReplayRange(0, target);
+    // With nothing replayed the last-move values stay those of the move taken back.
+    m_nCurrentMove = target;
+    m_nRound = RoundOfMove(target);
+}
+
+void CKarvoDoc::GoToStart()
+{
+    ResetBoard();
+}

@@ -1,0 +1,268 @@
+#include "model/StoneStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+// Min-heap on the key.
+constexpr auto Later = [](const auto& a, const auto& b) { return a.key > b.key; };
+
+constexpr int kNeighbourOffsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
+
+} // namespace
+
+std::vector<BoardPoint> CellSet::Points() const
+{
+    std::vector<BoardPoint> points;
+    ForEach([&](int cell) { points.push_back(PointOfCell(cell)); });
+    return points;
+}
+
+void CStoneStrings::Clear()
+{
+    m_nodes.clear();
+    m_cellSets.clear();
+    m_freeCellSets.clear();
+    for (auto& heap : m_heaps)
+        heap.clear();
+    m_head = m_tail = kNone;
+    m_nCount = 0;
+    m_nextKey = 0;
+    m_stamp = 0;
+}
+
+CStoneStrings::StringId CStoneStrings::Find(StringId id)
+{
+    while (m_nodes[id].parent != id) {
+        Node& n = m_nodes[id];
+        n.parent = m_nodes[n.parent].parent;   // path halving
+        id = n.parent;
+    }
+    return id;
+}
+
+bool CStoneStrings::ListsCell(const Node& n, int cell) const
+{
+    return n.bits < 0 ? n.single == cell : m_cellSets[n.bits].Test(cell);
+}
+
+bool CStoneStrings::Lists(StringId id, BoardPoint p) const
+{
+    return IsInGrid(p) && ListsCell(m_nodes[id], CellIndex(p));
+}
+
+CellSet CStoneStrings::CellsOf(StringId id) const
+{
+    const Node& n = m_nodes[id];
+    if (n.bits >= 0)
+        return m_cellSets[n.bits];
+    CellSet set;
+    set.Set(n.single);
+    return set;
+}
+
+std::vector<CStoneStrings::StringId> CStoneStrings::Order() const
+{
+    std::vector<StringId> order;
+    order.reserve(static_cast<std::size_t>(m_nCount));
+    for (StringId id = m_head; id != kNone; id = m_nodes[id].next)
+        order.push_back(id);
+    return order;
+}
+
+void CStoneStrings::Push(int cell, StringId id)
+{
+    auto& heap = m_heaps[cell];
+    heap.push_back({m_nodes[id].key, id});
+    std::push_heap(heap.begin(), heap.end(), Later);
+}
+
+// The live string with the smallest key among the entries of the cell.
+// Keys of live strings only grow, so a top entry whose key is current is the answer.
+CStoneStrings::StringId CStoneStrings::Top(int cell)
+{
+    if (++m_stamp == 0) {
+        for (Node& n : m_nodes)
+            n.stamp = 0;
+        m_stamp = 1;
+    }
+    auto& heap = m_heaps[cell];
+    while (!heap.empty()) {
+        const Entry e = heap.front();
+        const StringId root = Find(e.node);
+        Node& n = m_nodes[root];
+        if (n.alive && root == e.node && n.key == e.key)
+            return root;
+        std::pop_heap(heap.begin(), heap.end(), Later);
+        heap.pop_back();
+        // Refresh a moved or absorbed string once; drop duplicates and removed strings.
+        if (n.alive && n.stamp != m_stamp) {
+            n.stamp = m_stamp;
+            Push(cell, root);
+        }
+    }
+    return kNone;
+}
+
+// While strings are being joined, the receiving string keeps its old place in the
+// list but already lists the absorbed points, whose entries may carry later keys.
+CStoneStrings::StringId CStoneStrings::FirstDuringMerge(int cell, StringId receiving)
+{
+    const StringId top = Top(cell);
+    if (ListsCell(m_nodes[receiving], cell) && (top == kNone || m_nodes[receiving].key < m_nodes[top].key))
+        return receiving;
+    return top;
+}
+
+CStoneStrings::StringId CStoneStrings::FirstListing(BoardPoint p)
+{
+    return IsInGrid(p) ? Top(CellIndex(p)) : kNone;
+}
+
+std::int32_t CStoneStrings::NewCellSet()
+{
+    if (!m_freeCellSets.empty()) {
+        const auto index = m_freeCellSets.back();
+        m_freeCellSets.pop_back();
+        m_cellSets[index] = CellSet{};
+        return index;
+    }
+    m_cellSets.emplace_back();
+    return static_cast<std::int32_t>(m_cellSets.size() - 1);
+}
+
+void CStoneStrings::AddCell(StringId id, int cell)
+{
+    Node& n = m_nodes[id];
+    if (n.bits < 0) {
+        const auto bits = NewCellSet();
+        Node& again = m_nodes[id];
+        again.bits = bits;
+        m_cellSets[bits].Set(again.single);
+        m_cellSets[bits].Set(cell);
+        return;
+    }
+    m_cellSets[n.bits].Set(cell);
+}
+
+void CStoneStrings::Absorb(StringId receiving, StringId absorbed)
+{
+    Node& gone = m_nodes[absorbed];
+    if (gone.bits < 0) {
+        AddCell(receiving, gone.single);
+    } else {
+        if (m_nodes[receiving].bits < 0) {
+            // Hand the absorbed set over instead of copying it.
+            Node& r = m_nodes[receiving];
+            m_cellSets[gone.bits].Set(r.single);
+            r.bits = gone.bits;
+        } else {
+            m_cellSets[m_nodes[receiving].bits] |= m_cellSets[gone.bits];
+            m_freeCellSets.push_back(gone.bits);
+        }
+        gone.bits = -1;
+    }
+    Unlink(absorbed);
+    gone.parent = receiving;
+}
+
+void CStoneStrings::Unlink(StringId id)
+{
+    Node& n = m_nodes[id];
+    (n.prev == kNone ? m_head : m_nodes[n.prev].next) = n.next;
+    (n.next == kNone ? m_tail : m_nodes[n.next].prev) = n.prev;
+    n.prev = n.next = kNone;
+    n.alive = false;
+    --m_nCount;
+}
+
+void CStoneStrings::Append(StringId id)
+{
+    Node& n = m_nodes[id];
+    n.prev = m_tail;
+    n.next = kNone;
+    n.alive = true;
+    n.key = ++m_nextKey;
+    (m_tail == kNone ? m_head : m_nodes[m_tail].next) = id;
+    m_tail = id;
+    ++m_nCount;
+}
+
+CStoneStrings::StringId CStoneStrings::NewString(int cell)
+{
+    const auto id = static_cast<StringId>(m_nodes.size());
+    m_nodes.push_back({0, id, kNone, kNone, -1, static_cast<std::int16_t>(cell), false, 0});
+    Append(id);
+    Push(cell, id);
+    return id;
+}
+
+void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
+{
+    const int cell = CellIndex(p);
+    const StoneColor v = grid[cell];
+
+    int matching[4];
+    int nMatching = 0;
+    for (const auto& d : kNeighbourOffsets) {
+        const BoardPoint q{p.row + d[0], p.col + d[1]};
+        if (IsInGrid(q) && grid[CellIndex(q)] == v)
+            matching[nMatching++] = CellIndex(q);
+    }
+    if (nMatching == 0) {
+        NewString(cell);
+        return;
+    }
+
+    const StringId receiving = Top(matching[0]);
+    if (receiving == kNone)
+        return;
+    const bool addsCell = !ListsCell(m_nodes[receiving], cell);
+    if (addsCell)
+        AddCell(receiving, cell);
+
+    for (int i = 1; i < nMatching; ++i) {
+        const StringId other = FirstDuringMerge(matching[i], receiving);
+        if (other != kNone && other != receiving)
+            Absorb(receiving, other);
+    }
+
+    if (receiving != m_tail) {
+        Unlink(receiving);
+        Append(receiving);
+    }
+    if (addsCell)
+        Push(cell, receiving);
+}
+
+CellSet CStoneStrings::RemoveListing(BoardPoint p)
+{
+    CellSet emptied;
+    if (!IsInGrid(p))
+        return emptied;
+    const int cell = CellIndex(p);
+    if (++m_stamp == 0) {
+        for (Node& n : m_nodes)
+            n.stamp = 0;
+        m_stamp = 1;
+    }
+    // Every live string that lists the cell has an entry in its heap.
+    auto& heap = m_heaps[cell];
+    std::vector<StringId> listing;
+    for (const Entry& e : heap) {
+        const StringId root = Find(e.node);
+        Node& n = m_nodes[root];
+        if (n.alive && n.stamp != m_stamp) {
+            n.stamp = m_stamp;
+            listing.push_back(root);
+        }
+    }
+    heap.clear();
+    for (const StringId id : listing) {
+        emptied |= CellsOf(id);
+        Unlink(id);
+        if (m_nodes[id].bits >= 0)
+            m_freeCellSets.push_back(m_nodes[id].bits);
+    }
+    return emptied;
+}

@@ -1,0 +1,220 @@
+#include "GameFixtures.h"
+
+#include "framework/core/StdCommandIds.h"
+#include "model/KarvoCommandIds.h"
+#include "model/TurnSchedule.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+const std::vector<BoardPoint> kTen = {{4, 4}, {4, 5}, {5, 4}, {5, 5}, {6, 4}, {16, 16}, {4, 3}, {3, 5}, {10, 10}, {11, 11}};
+
+struct Game : NewGame
+{
+    Game() { Play(kTen); }
+    void Play(const std::vector<BoardPoint>& points)
+    {
+        for (BoardPoint p : points)
+            doc.PlayStone(p.row, p.col);
+    }
+};
+
+TEST(Replay, StepBackGivesThePositionAsFirstPlayedWithRemovedStonesBack)
+{
+    NewGame fresh;
+    for (int i = 0; i < 9; ++i)
+        fresh.doc.PlayStone(kTen[i].row, kTen[i].col);
+
+    Game g;
+    g.doc.RemoveStringAt({4, 4});
+    ASSERT_EQ(g.doc.CellAt({5, 4}), Stone::Empty);
+    g.doc.StepBack();
+    EXPECT_EQ(g.doc.m_nCurrentMove, 9);
+    EXPECT_EQ(g.doc.m_board, fresh.doc.m_board);
+    EXPECT_EQ(StringsOf(g.doc), StringsOf(fresh.doc));
+    EXPECT_EQ(g.doc.m_nLastX, 0);
+    EXPECT_EQ(g.doc.m_nLastY, 0);
+    EXPECT_EQ(g.doc.m_strLastColor, "黑");
+    EXPECT_EQ(g.doc.m_nRound, 5);
+}
+
+TEST(Replay, StepBackToTheStartKeepsTheLastMoveValues)
+{
+    NewGame g;
+    g.doc.PlayStone(4, 16);
+    g.doc.StepBack();
+    EXPECT_EQ(g.doc.m_nCurrentMove, 0);
+    EXPECT_EQ(g.doc.m_nRound, 0);
+    EXPECT_EQ(g.doc.CellAt({4, 16}), Stone::Empty);
+    EXPECT_EQ(g.doc.m_strLastColor, "黑");
+    EXPECT_EQ(g.doc.m_nLastX, 6);
+    g.doc.StepForward();
+    EXPECT_EQ(g.doc.m_nCurrentMove, 1);
+    EXPECT_EQ(g.doc.m_nRound, 1);
+}
+
+TEST(Replay, NothingToDoAtEitherEnd)
+{
+    Game g;
+    const auto board = g.doc.m_board;
+    g.doc.StepForward();
+    g.doc.GoToEnd();
+    EXPECT_EQ(g.doc.m_nCurrentMove, 10);
+    EXPECT_EQ(g.doc.m_board, board);
+    NewGame e;
+    e.doc.StepBack();
+    e.doc.GoToEnd();
+    EXPECT_EQ(e.doc.m_nCurrentMove, 0);
+}
+
+TEST(Replay, RoundsAcrossMoveSixty)
+{
+    NewGame g;
+    g.doc.PlayNullMoves(61);
+    g.doc.StepBack();
+    EXPECT_EQ(g.doc.m_nRound, 30);
+    g.doc.StepForward();
+    EXPECT_EQ(g.doc.m_nRound, 31);
+    g.doc.GoToStart();
+    g.doc.StepForward();
+    EXPECT_EQ(g.doc.m_nRound, 1);
+    EXPECT_EQ(g.doc.m_strLastColor, "黑");
+}
+
+TEST(Replay, RecordedPassesAreNotCountedAgain)
+{
+    Game g;
+    g.doc.PlayPass();
+    g.doc.PlayPass();
+    g.doc.PlayPass();
+    ASSERT_EQ(g.doc.m_nPassCount, 3);
+    g.doc.StepBack();
+    EXPECT_EQ(g.doc.m_nPassCount, 3);
+    g.doc.StepForward();   // onto the third pass
+    EXPECT_EQ(g.doc.m_nLastX, 11);
+    EXPECT_EQ(g.doc.m_nLastY, -11);
+    EXPECT_EQ(g.doc.CellAt(PassPoint), ColorOfMove(13).color);
+    EXPECT_EQ(g.doc.m_nPassCount, 3);
+    g.doc.GoToStart();
+    EXPECT_EQ(g.doc.m_nPassCount, 0);
+    EXPECT_EQ(g.doc.m_nJustPassed, 0);
+    g.doc.GoToEnd();
+    EXPECT_EQ(g.doc.m_nPassCount, 0);
+}
+
+TEST(Replay, RemovalsStayUntilStepBackReplaysThem)
+{
+    Game g;
+    for (int i = 0; i < 5; ++i)
+        g.doc.StepBack();
+    ASSERT_EQ(g.doc.m_nCurrentMove, 5);
+    g.doc.RemoveStringAt({4, 4});   // black (4,4)-(5,4)-(6,4)
+    g.doc.StepForward();
+    EXPECT_EQ(g.doc.CellAt({4, 4}), Stone::Empty);
+    EXPECT_EQ(g.doc.CellAt({16, 16}), ColorOfMove(6).color);
+    g.doc.StepBack();
+    EXPECT_EQ(g.doc.CellAt({4, 4}), Stone::Black);
+    EXPECT_EQ(g.doc.CellAt({6, 4}), Stone::Black);
+}
+
+TEST(Replay, LaterColourWinsOnAPointRecordedTwice)
+{
+    NewGame g;
+    g.doc.m_moves = {{7, 7}, {1, 1}, {7, 7}};
+    g.doc.GoToEnd();
+    EXPECT_EQ(g.doc.CellAt({7, 7}), Stone::Black);   // move 3
+    g.doc.m_moves = {{7, 7}, {7, 7}};
+    g.doc.GoToStart();
+    g.doc.GoToEnd();
+    EXPECT_EQ(g.doc.CellAt({7, 7}), Stone::White);
+    EXPECT_EQ(g.doc.m_strings.Count(), 2);
+}
+
+TEST(Replay, EnablingOfTheNavigationCommandsAndSave)
+{
+    struct Case
+    {
+        int moves, at;
+        bool back, forward;
+    };
+    for (const Case c : {Case{10, 4, true, true}, Case{10, 0, false, true}, Case{10, 10, true, false}, Case{0, 0, false, false}}) {
+        NewGame g;
+        for (int i = 0; i < c.moves; ++i)
+            g.doc.PlayStone(kTen[i].row, kTen[i].col);
+        g.doc.GoToStart();
+        for (int i = 0; i < c.at; ++i)
+            g.doc.StepForward();
+        EXPECT_EQ(g.doc.CommandEnabled(KarvoCmd::StepBack), c.back);
+        EXPECT_EQ(g.doc.CommandEnabled(KarvoCmd::GoToStart), c.back);
+        EXPECT_EQ(g.doc.CommandEnabled(KarvoCmd::StepForward), c.forward);
+        EXPECT_EQ(g.doc.CommandEnabled(KarvoCmd::GoToEnd), c.forward);
+        EXPECT_EQ(g.doc.CommandEnabled(StdCmd::FileSave), c.moves > 0);
+    }
+    NewGame g;
+    EXPECT_FALSE(g.doc.CommandEnabled(KarvoCmd::Pass).has_value());
+    g.doc.PlayStone(3, 3);
+    g.doc.StepBack();
+    g.doc.RemoveStringAt({3, 3});
+    EXPECT_TRUE(g.doc.CommandEnabled(StdCmd::FileSave).value());
+    g.doc.OnNewDocument();
+    EXPECT_FALSE(g.doc.CommandEnabled(StdCmd::FileSave).value());
+}
+
+TEST(Replay, NavigationNeitherModifiesNorRedraws)
+{
+    struct CountingView : CDocumentView
+    {
+        int updates = 0;
+        void OnUpdate(CDocumentView*, long) override { ++updates; }
+    } view;
+    Game g;
+    g.doc.SetModifiedFlag(false);
+    g.doc.AddView(&view);
+    g.doc.StepBack();
+    g.doc.GoToStart();
+    g.doc.StepForward();
+    g.doc.GoToEnd();
+    g.doc.RemoveStringAt({10, 10});
+    EXPECT_FALSE(g.doc.IsModified());
+    EXPECT_EQ(view.updates, 0);
+}
+
+TEST(Replay, EntriesOffTheBoardButInTheGridAreApplied)
+{
+    NewGame g;
+    g.doc.m_moves = {{0, 0}, {0, 1}, {5, 5}};
+    g.doc.GoToEnd();
+    EXPECT_EQ(g.doc.CellAt({0, 0}), Stone::Black);
+    EXPECT_EQ(g.doc.CellAt({0, 1}), Stone::White);
+    // (0,0) became black next to frame cells of 4: a string of its own.
+    EXPECT_EQ(FirstListingIndex(g.doc, {0, 0}), 0);
+    EXPECT_EQ(g.doc.m_nLastX, -5);
+}
+
+TEST(Replay, EntriesOutsideTheGridCountAsMovesButTouchNothing)
+{
+    NewGame g;
+    g.doc.m_moves = {{3, 3}, {INT_MIN, INT_MAX}, {22, 5}, {-1, 0}, {5, 22}, {21, -1}};
+    const auto reset = g.doc.m_board;
+    g.doc.GoToEnd();
+    EXPECT_EQ(g.doc.m_nCurrentMove, 6);
+    EXPECT_EQ(g.doc.m_nRound, 3);
+    EXPECT_EQ(g.doc.m_strLastColor, "白");
+    EXPECT_EQ(g.doc.m_nLastX, -7);   // from (3, 3), the last entry with a cell
+    EXPECT_EQ(g.doc.m_nLastY, 7);
+    auto expected = reset;
+    expected[3][3] = Stone::Black;
+    EXPECT_EQ(g.doc.m_board, expected);
+    EXPECT_EQ(g.doc.m_strings.Count(), 1);
+    g.doc.StepBack();
+    EXPECT_EQ(g.doc.m_nCurrentMove, 5);
+    EXPECT_EQ(g.doc.m_board, expected);
+    g.doc.RemoveStringAt({INT_MIN, 0});
+    g.doc.MergeStringsAt({-5, 3});
+    EXPECT_EQ(g.doc.m_strings.Count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "GameFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Strings = std::vector<std::vector<BoardPoint>>;
+
+// Sets a cell and merges there, as replay does, to build shapes of one colour.
+void Put(CKarvoDoc& doc, BoardPoint p, StoneColor c)
+{
+    doc.m_board[p.row][p.col] = c;
+    doc.MergeStringsAt(p);
+}
+
+TEST(StoneStrings, FirstStoneMakesOneStringAndAnotherColourAppends)
+{
+    NewGame g;
+    g.Play({{4, 4}});
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{4, 4}}}));
+    g.Play({{4, 5}});   // white beside black
+    g.Play({{10, 10}}); // black elsewhere
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{4, 4}}, {{4, 5}}, {{10, 10}}}));
+}
+
+TEST(StoneStrings, JoiningThreeStringsKeepsTheAnchorsStringAtTheTail)
+{
+    NewGame g;
+    Put(g.doc, {4, 5}, 1);   // A, up of (5, 5)
+    Put(g.doc, {5, 4}, 1);   // B, left
+    Put(g.doc, {5, 6}, 1);   // C, right
+    Put(g.doc, {9, 9}, 2);   // an unrelated string stays in front
+    Put(g.doc, {5, 5}, 1);
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{9, 9}}, {{4, 5}, {5, 4}, {5, 5}, {5, 6}}}));
+    EXPECT_EQ(FirstListingIndex(g.doc, {5, 4}), 1);
+}
+
+TEST(StoneStrings, StoneBetweenTwoEndsOfOneStringMovesItToTheTail)
+{
+    NewGame g;
+    Put(g.doc, {4, 5}, 1);
+    Put(g.doc, {4, 6}, 1);
+    Put(g.doc, {5, 6}, 1);
+    Put(g.doc, {6, 6}, 1);
+    Put(g.doc, {6, 5}, 1);   // the string bends round (5, 5)
+    Put(g.doc, {12, 12}, 2);
+    ASSERT_EQ(g.doc.m_strings.Count(), 2);
+    Put(g.doc, {5, 5}, 1);   // up (4, 5) and down (6, 5) in the same string
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{12, 12}}, {{4, 5}, {4, 6}, {5, 5}, {5, 6}, {6, 5}, {6, 6}}}));
+}
+
+TEST(StoneStrings, FrameAndSurroundingStonesNeverJoinOrCapture)
+{
+    NewGame g;
+    g.doc.m_board[0][4] = 1;    // even a stone value in the frame cell above is not looked at...
+    g.doc.m_board[0][4] = 4;    // ...because the frame always holds 4
+    Put(g.doc, {1, 4}, 1);
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{1, 4}}}));
+    NewGame h;
+    for (BoardPoint p : {BoardPoint{9, 10}, {11, 10}, {10, 9}, {10, 11}})
+        Put(h.doc, p, 2);
+    Put(h.doc, {10, 10}, 1);
+    EXPECT_EQ(h.doc.m_strings.Count(), 5);
+    EXPECT_EQ(h.doc.CellAt({10, 10}), 1);
+}
+
+TEST(StoneStrings, RemovalEmptiesOnlyTheStringsThatListThePoint)
+{
+    NewGame g;
+    Put(g.doc, {5, 5}, 1);
+    Put(g.doc, {5, 6}, 1);
+    Put(g.doc, {4, 5}, 2);
+    Put(g.doc, {6, 5}, 2);
+    g.doc.RemoveStringAt({5, 6});
+    EXPECT_EQ(g.doc.CellAt({5, 5}), 0);
+    EXPECT_EQ(g.doc.CellAt({5, 6}), 0);
+    EXPECT_EQ(g.doc.CellAt({4, 5}), 2);
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{4, 5}}, {{6, 5}}}));
+    const auto before = StringsOf(g.doc);
+    g.doc.RemoveStringAt({5, 5});   // empty point: nothing
+    g.doc.RemoveStringAt({15, 15});
+    EXPECT_EQ(StringsOf(g.doc), before);
+}
+
+TEST(StoneStrings, PointPlayedAgainAfterRemovalIsListedTwiceAfterReplay)
+{
+    NewGame g;
+    g.Play({{5, 5}, {1, 1}, {5, 6}});   // black string (5,5)-(5,6); white (1,1)
+    g.doc.RemoveStringAt({5, 5});
+    g.Play({{5, 5}});                    // move 4: white at the same point
+    ASSERT_EQ(g.doc.CellAt({5, 5}), Stone::White);
+    g.doc.StepBack();
+    g.doc.StepForward();
+    EXPECT_EQ(g.doc.CellAt({5, 6}), Stone::Black);   // removed by hand, back after replay
+    EXPECT_EQ(g.doc.CellAt({5, 5}), Stone::White);
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{1, 1}}, {{5, 5}, {5, 6}}, {{5, 5}}}));
+    g.doc.RemoveStringAt({5, 5});
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{1, 1}}}));
+    EXPECT_EQ(g.doc.CellAt({5, 6}), Stone::Empty);
+}
+
+TEST(StoneStrings, PassesAndNullMovesAtThePassPoint)
+{
+    NewGame g;
+    g.doc.PlayPass();                 // PassPoint still 4: anchor (20, 21) listed by nobody
+    EXPECT_TRUE(g.doc.m_strings.IsEmpty());
+    g.Play({{3, 3}});
+    g.doc.PlayPass();
+    EXPECT_EQ(g.doc.m_strings.Count(), 1);
+    g.doc.PlayNullMoves(1);
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{3, 3}}, {PassPoint}}));
+    g.doc.PlayPass();
+    g.doc.PlayPass();
+    EXPECT_EQ(g.doc.m_strings.Count(), 4);
+    EXPECT_EQ(FirstListingIndex(g.doc, PassPoint), 1);
+}
+
+} // namespace

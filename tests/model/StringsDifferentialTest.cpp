@@ -1,0 +1,164 @@
+// The real game against the plain list transcription in ReferenceStrings, on random
+// play and random records: every observable result must agree.
+#include "GameFixtures.h"
+#include "ReferenceStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+namespace {
+
+using Strings = std::vector<std::vector<BoardPoint>>;
+
+Strings ReferenceStringsOf(const CReferenceGame& ref)
+{
+    Strings out;
+    for (const auto& s : ref.strings) {
+        std::set<BoardPoint> unique(s.begin(), s.end());
+        out.emplace_back(unique.begin(), unique.end());
+    }
+    return out;
+}
+
+void ExpectSameState(CKarvoDoc& doc, const CReferenceGame& ref, bool everySearch, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_EQ(doc.m_board, ref.board);
+    ASSERT_EQ(doc.m_moves, ref.moves);
+    ASSERT_EQ(doc.m_nCurrentMove, ref.currentMove);
+    ASSERT_EQ(doc.m_nRound, ref.round);
+    ASSERT_EQ(doc.m_nPassCount, ref.passCount);
+    ASSERT_EQ(doc.m_nJustPassed, ref.justPassed);
+    ASSERT_EQ(doc.m_strLastColor, ref.lastColor);
+    ASSERT_EQ(doc.m_nLastX, ref.lastX);
+    ASSERT_EQ(doc.m_nLastY, ref.lastY);
+    ASSERT_EQ(StringsOf(doc), ReferenceStringsOf(ref));
+    if (!everySearch)
+        return;
+    std::unordered_map<CStoneStrings::StringId, int> position;
+    int i = 0;
+    for (auto id : doc.m_strings.Order())
+        position[id] = i++;
+    for (int cell = 0; cell < kGridCells; ++cell) {
+        const BoardPoint p = PointOfCell(cell);
+        const auto id = doc.m_strings.FirstListing(p);
+        const int got = id == CStoneStrings::kNone ? -1 : position.at(id);
+        ASSERT_EQ(got, ref.FirstListing(p)) << "first string listing " << p.row << "," << p.col;
+    }
+}
+
+// Points drawn mostly from a small corner so strings meet, join and repeat often,
+// with the pass point, frame cells and a few points outside the grid mixed in.
+BoardPoint RandomEntry(std::mt19937& rng, bool outsideToo)
+{
+    const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+    auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    if (kind < 60)
+        return {in(1, 6), in(1, 6)};
+    if (kind < 75)
+        return {in(1, 19), in(1, 19)};
+    if (kind < 88)
+        return PassPoint;
+    if (kind < 96 || !outsideToo) {
+        const int edge = in(0, 3);
+        const int along = in(0, 21);
+        const int rows[4] = {0, 20, 21, along};
+        const int cols[4] = {along, along, along, in(0, 1) ? 0 : in(20, 21)};
+        return {rows[edge], cols[edge]};
+    }
+    return {in(-3, 25), in(-3, 25)};
+}
+
+TEST(StringsDifferential, RandomPlayRemovalsAndNavigation)
+{
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        std::mt19937 rng(seed);
+        CKarvoDoc doc;
+        doc.OnNewDocument();
+        CReferenceGame ref;
+        for (int step = 0; step < 160; ++step) {
+            const int op = std::uniform_int_distribution<int>(0, 99)(rng);
+            std::ostringstream what;
+            what << "seed " << seed << " step " << step << " op " << op;
+            if (op < 50) {
+                BoardPoint p = RandomEntry(rng, false);
+                if (IsOnBoard(p) && doc.CellAt(p) == Stone::Empty) {
+                    doc.PlayStone(p.row, p.col);
+                    ref.PlayStone(p.row, p.col);
+                }
+            } else if (op < 62) {
+                const BoardPoint p{std::uniform_int_distribution<int>(1, 7)(rng), std::uniform_int_distribution<int>(1, 7)(rng)};
+                doc.RemoveStringAt(p);
+                ref.Remove(p);
+            } else if (op < 68) {
+                doc.PlayPass();
+                ref.PlayPass();
+            } else if (op < 73) {
+                const int k = std::uniform_int_distribution<int>(1, 3)(rng);
+                doc.PlayNullMoves(k);
+                for (int i = 0; i < k; ++i)
+                    ref.PlayNull();
+            } else if (op < 85) {
+                doc.StepBack();
+                ref.StepBack();
+            } else if (op < 93) {
+                doc.StepForward();
+                ref.StepForward();
+            } else if (op < 96) {
+                doc.GoToStart();
+                ref.GoToStart();
+            } else {
+                doc.GoToEnd();
+                ref.GoToEnd();
+            }
+            ExpectSameState(doc, ref, step % 8 == 0, what.str());
+            if (HasFatalFailure())
+                return;
+        }
+        ExpectSameState(doc, ref, true, "seed " + std::to_string(seed) + " end");
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST(StringsDifferential, RandomRecordsReplayedWithRemovalsBetween)
+{
+    for (unsigned seed = 1000; seed < 1060; ++seed) {
+        std::mt19937 rng(seed);
+        const int length = std::uniform_int_distribution<int>(1, 1500)(rng);
+        std::vector<BoardPoint> record;
+        for (int i = 0; i < length; ++i)
+            record.push_back(RandomEntry(rng, true));
+        CKarvoDoc doc;
+        doc.OnNewDocument();
+        CReferenceGame ref;
+        doc.m_moves = record;
+        ref.moves = record;
+        doc.GoToEnd();
+        ref.GoToEnd();
+        ExpectSameState(doc, ref, true, "seed " + std::to_string(seed) + " end of record");
+        if (HasFatalFailure())
+            return;
+        for (int round = 0; round < 6; ++round) {
+            const BoardPoint p{std::uniform_int_distribution<int>(1, 6)(rng), std::uniform_int_distribution<int>(1, 6)(rng)};
+            doc.RemoveStringAt(p);
+            ref.Remove(p);
+            const int back = std::uniform_int_distribution<int>(0, 3)(rng);
+            for (int i = 0; i < back; ++i) {
+                doc.StepBack();
+                ref.StepBack();
+            }
+            doc.StepForward();
+            ref.StepForward();
+            ExpectSameState(doc, ref, true, "seed " + std::to_string(seed) + " round " + std::to_string(round));
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+} // namespace
