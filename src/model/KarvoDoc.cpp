@@ -1,7 +1,6 @@
 #include "model/KarvoDoc.h"
 
-#include "framework/core/StdCommandIds.h"
-#include "model/KarvoCommandIds.h"
+#include "app/resources/CommandIds.h"
 
 CKarvoDoc::CKarvoDoc() = default;
 

@@ -75,3 +75,19 @@ TEST(Document, NewDocumentDeletesContentsAndClearsPathAndFlag)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Document, InitialUpdateReachesEveryView)
+{
+    CDocument doc;
+    CountingView a, b;
+    doc.AddView(&a);
+    doc.AddView(&b);
+    doc.SendInitialUpdate();
+    EXPECT_EQ(a.updates, 1);
+    EXPECT_EQ(b.updates, 1);
+    EXPECT_EQ(a.lastSender, nullptr);
+}
+
+} // namespace

@@ -1,7 +1,6 @@
 #include "GameFixtures.h"
 
-#include "framework/core/StdCommandIds.h"
-#include "model/KarvoCommandIds.h"
+#include "app/resources/CommandIds.h"
 #include "model/TurnSchedule.h"
 
 #include <gtest/gtest.h>

@@ -38,3 +38,10 @@ void CDocument::UpdateAllViews(CDocumentView* pSender, long lHint)
         if (pView != pSender)
             pView->OnUpdate(pSender, lHint);
 }
+
+void CDocument::SendInitialUpdate()
+{
+    const auto views = m_views;
+    for (CDocumentView* pView : views)
+        pView->OnInitialUpdate();
+}

@@ -12,6 +12,8 @@ class CDocumentView
 public:
     virtual ~CDocumentView() = default;
     virtual void OnUpdate(CDocumentView* pSender, long lHint) = 0;
+    // Run after every New and Open, before the view is shown again.
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
 };
 
 // The plain part of the framework's document: modified flag, path, title and
@@ -43,6 +45,8 @@ public:
     const std::vector<CDocumentView*>& GetViews() const { return m_views; }
     // Every view but the sender redraws; a null sender means all of them.
     void UpdateAllViews(CDocumentView* pSender = nullptr, long lHint = 0);
+    // The views' initial update, after a successful New or Open.
+    void SendInitialUpdate();
 
 private:
     bool m_bModified = false;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every user-facing text, keyed by its identifier, in UTF-8. Plain data at the
+// bottom of the layers, so the model, the framework and the windows all read it.
+namespace Str {
+constexpr unsigned Untitled = 61443;          // "无标题"
+constexpr unsigned FailedToOpenDoc = 61697;   // "打开文档失败。"
+constexpr unsigned FailedToSaveDoc = 61698;   // "保存文档失败。"
+constexpr unsigned AskToSave = 61699;         // "将改动保存到 %1？"
+constexpr unsigned FailedToCreateDoc = 61700; // "建立空文档失败。"
+}
+
+// The text of an identifier; empty when there is none.
+std::string_view LoadString(unsigned id);
+
+// The text with each "%1" replaced by the argument.
+std::string FormatString(unsigned id, std::string_view arg);
