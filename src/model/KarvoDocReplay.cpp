@@ -16,7 +16,7 @@ void CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
         const BoardPoint p = m_moves[static_cast<std::size_t>(i)];
         if (!IsInGrid(p))
             continue;
-        grid[CellIndex(p)] = ColorOfMove(i + 1).color;
+        grid[CellIndex(p)] = ColorValueOfMove(i + 1);
         m_strings.MergeAt(grid, p);
         lastInGrid = i;
     }

@@ -21,6 +21,7 @@ std::vector<BoardPoint> CellSet::Points() const
 void CStoneStrings::Clear()
 {
     m_nodes.clear();
+    m_freeNodes.clear();
     m_cellSets.clear();
     m_freeCellSets.clear();
     for (auto& heap : m_heaps)
@@ -78,30 +79,63 @@ void CStoneStrings::Push(int cell, StringId id)
 }
 
 // The live string with the smallest key among the entries of the cell.
-// Keys of live strings only grow, so a top entry whose key is current is the answer.
+// Keys of live strings only grow, so a top entry whose key is current is the answer;
+// a stale top is refreshed in place (its string's key is larger now) and sifted down.
 CStoneStrings::StringId CStoneStrings::Top(int cell)
+{
+    auto& heap = m_heaps[cell];
+    bool stamped = false;
+    while (!heap.empty()) {
+        Entry& top = heap.front();
+        const StringId root = Find(top.node);
+        Node& n = m_nodes[root];
+        if (n.alive && root == top.node && n.key == top.key)
+            return root;
+        if (!stamped) {
+            NextStamp();
+            stamped = true;
+        }
+        if (n.alive && n.stamp != m_stamp) {
+            // Refresh a moved or absorbed string once per search.
+            n.stamp = m_stamp;
+            top = {n.key, root};
+            SiftDown(heap, 0);
+        } else {
+            // A removed string, or a second entry of one refreshed already.
+            std::pop_heap(heap.begin(), heap.end(), Later);
+            heap.pop_back();
+        }
+    }
+    return kNone;
+}
+
+void CStoneStrings::SiftDown(std::vector<Entry>& heap, std::size_t i)
+{
+    const std::size_t size = heap.size();
+    if (size <= 1)
+        return;
+    const Entry moving = heap[i];
+    for (;;) {
+        std::size_t child = 2 * i + 1;
+        if (child >= size)
+            break;
+        if (child + 1 < size && heap[child + 1].key < heap[child].key)
+            ++child;
+        if (heap[child].key >= moving.key)
+            break;
+        heap[i] = heap[child];
+        i = child;
+    }
+    heap[i] = moving;
+}
+
+void CStoneStrings::NextStamp()
 {
     if (++m_stamp == 0) {
         for (Node& n : m_nodes)
             n.stamp = 0;
         m_stamp = 1;
     }
-    auto& heap = m_heaps[cell];
-    while (!heap.empty()) {
-        const Entry e = heap.front();
-        const StringId root = Find(e.node);
-        Node& n = m_nodes[root];
-        if (n.alive && root == e.node && n.key == e.key)
-            return root;
-        std::pop_heap(heap.begin(), heap.end(), Later);
-        heap.pop_back();
-        // Refresh a moved or absorbed string once; drop duplicates and removed strings.
-        if (n.alive && n.stamp != m_stamp) {
-            n.stamp = m_stamp;
-            Push(cell, root);
-        }
-    }
-    return kNone;
 }
 
 // While strings are being joined, the receiving string keeps its old place in the
@@ -145,8 +179,26 @@ void CStoneStrings::AddCell(StringId id, int cell)
     m_cellSets[n.bits].Set(cell);
 }
 
+// A one-stone absorbed string hands its entries over to the receiver when the
+// heap of its cell is small enough to rewrite; then nothing refers to its node any
+// more and it is reused. Anything larger is linked to the receiver instead.
+bool CStoneStrings::HandOverEntries(StringId from, StringId to)
+{
+    constexpr std::size_t kMaxRewrite = 8;
+    const Node& gone = m_nodes[from];
+    if (gone.joinedBy || gone.bits >= 0 || m_heaps[gone.single].size() > kMaxRewrite)
+        return false;
+    auto& heap = m_heaps[gone.single];
+    std::erase_if(heap, [from](const Entry& e) { return e.node == from; });
+    if (!ListsCell(m_nodes[to], gone.single))
+        heap.push_back({m_nodes[to].key, to});
+    std::make_heap(heap.begin(), heap.end(), Later);
+    return true;
+}
+
 void CStoneStrings::Absorb(StringId receiving, StringId absorbed)
 {
+    const bool handedOver = HandOverEntries(absorbed, receiving);
     Node& gone = m_nodes[absorbed];
     if (gone.bits < 0) {
         AddCell(receiving, gone.single);
@@ -163,7 +215,12 @@ void CStoneStrings::Absorb(StringId receiving, StringId absorbed)
         gone.bits = -1;
     }
     Unlink(absorbed);
-    gone.parent = receiving;
+    if (handedOver) {
+        m_freeNodes.push_back(absorbed);
+    } else {
+        m_nodes[absorbed].parent = receiving;
+        m_nodes[receiving].joinedBy = true;
+    }
 }
 
 void CStoneStrings::Unlink(StringId id)
@@ -190,8 +247,17 @@ void CStoneStrings::Append(StringId id)
 
 CStoneStrings::StringId CStoneStrings::NewString(int cell)
 {
-    const auto id = static_cast<StringId>(m_nodes.size());
-    m_nodes.push_back({0, id, kNone, kNone, -1, static_cast<std::int16_t>(cell), false, 0});
+    StringId id;
+    const Node fresh{0, 0, kNone, kNone, -1, static_cast<std::int16_t>(cell), false, false, 0};
+    if (!m_freeNodes.empty()) {
+        id = m_freeNodes.back();
+        m_freeNodes.pop_back();
+        m_nodes[id] = fresh;
+    } else {
+        id = static_cast<StringId>(m_nodes.size());
+        m_nodes.push_back(fresh);
+    }
+    m_nodes[id].parent = id;
     Append(id);
     Push(cell, id);
     return id;
@@ -202,12 +268,19 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
     const int cell = CellIndex(p);
     const StoneColor v = grid[cell];
 
+    // Up, down, left, right; a neighbour outside the grid never matches.
     int matching[4];
     int nMatching = 0;
-    for (const auto& d : kNeighbourOffsets) {
-        const BoardPoint q{p.row + d[0], p.col + d[1]};
-        if (IsInGrid(q) && grid[CellIndex(q)] == v)
-            matching[nMatching++] = CellIndex(q);
+    if (p.row >= 1 && p.row <= kGridSize - 2 && p.col >= 1 && p.col <= kGridSize - 2) {
+        for (const int q : {cell - kGridSize, cell + kGridSize, cell - 1, cell + 1})
+            if (grid[q] == v)
+                matching[nMatching++] = q;
+    } else {
+        for (const auto& d : kNeighbourOffsets) {
+            const BoardPoint q{p.row + d[0], p.col + d[1]};
+            if (IsInGrid(q) && grid[CellIndex(q)] == v)
+                matching[nMatching++] = CellIndex(q);
+        }
     }
     if (nMatching == 0) {
         NewString(cell);
@@ -241,11 +314,7 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
     if (!IsInGrid(p))
         return emptied;
     const int cell = CellIndex(p);
-    if (++m_stamp == 0) {
-        for (Node& n : m_nodes)
-            n.stamp = 0;
-        m_stamp = 1;
-    }
+    NextStamp();
     // Every live string that lists the cell has an entry in its heap.
     auto& heap = m_heaps[cell];
     std::vector<StringId> listing;

@@ -43,8 +43,9 @@ struct CellSet
 // walk, so long records stay linear:
 //  - each string is a node with an order key; moving a string to the tail gives it
 //    a fresh, larger key, so list order is key order;
-//  - a string absorbed into another is linked to it (union-find), so its points
-//    need no re-indexing;
+//  - a one-stone string absorbed into another hands its few entries over and its
+//    node is reused; a larger one is linked to the receiver (union-find), so its
+//    points need no re-indexing;
 //  - each cell keeps a min-heap of (key, string) entries; entries go stale when a
 //    string moves or is absorbed, and are refreshed lazily when they reach the top.
 class CStoneStrings
@@ -83,6 +84,7 @@ private:
         std::int32_t bits;  // index into m_cellSets, or -1 while the string lists one cell
         std::int16_t single;
         bool alive;
+        bool joinedBy;      // some string was linked to this one (its entries still name it)
         std::uint32_t stamp;
     };
     struct Entry
@@ -93,10 +95,13 @@ private:
 
     StringId Find(StringId id);
     StringId Top(int cell);
+    static void SiftDown(std::vector<Entry>& heap, std::size_t i);
+    void NextStamp();
     StringId FirstDuringMerge(int cell, StringId receiving);
     bool ListsCell(const Node& n, int cell) const;
     void AddCell(StringId id, int cell);
     void Absorb(StringId receiving, StringId absorbed);
+    bool HandOverEntries(StringId from, StringId to);
     void Unlink(StringId id);
     void Append(StringId id);
     StringId NewString(int cell);
@@ -104,6 +109,7 @@ private:
     std::int32_t NewCellSet();
 
     std::vector<Node> m_nodes;
+    std::vector<StringId> m_freeNodes;
     std::vector<CellSet> m_cellSets;
     std::vector<std::int32_t> m_freeCellSets;
     std::array<std::vector<Entry>, kGridCells> m_heaps;

@@ -66,3 +66,14 @@ TEST(TurnSchedule, PositionZeroAndLargeMoveNumbers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TurnSchedule, ColourValueAgreesWithTheFullAnswer)
+{
+    for (std::int64_t n = 1; n < 500; ++n)
+        EXPECT_EQ(ColorValueOfMove(n), ColorOfMove(n).color) << n;
+    EXPECT_EQ(ColorValueOfMove(2147483647LL), ColorOfMove(2147483647LL).color);
+}
+
+} // namespace
