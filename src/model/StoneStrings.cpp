@@ -142,8 +142,15 @@ void CStoneStrings::NextStamp()
 // list but already lists the absorbed points, whose entries may carry later keys.
 CStoneStrings::StringId CStoneStrings::FirstDuringMerge(int cell, StringId receiving)
 {
+    const Node& r = m_nodes[receiving];
+    const bool listed = ListsCell(r, cell);
+    // No entry's string is older than its stored key: a receiver older than the
+    // top's stored key comes first without refreshing anything.
+    const auto& heap = m_heaps[cell];
+    if (listed && (heap.empty() || r.key < heap.front().key))
+        return receiving;
     const StringId top = Top(cell);
-    if (ListsCell(m_nodes[receiving], cell) && (top == kNone || m_nodes[receiving].key < m_nodes[top].key))
+    if (listed && (top == kNone || m_nodes[receiving].key < m_nodes[top].key))
         return receiving;
     return top;
 }
@@ -265,6 +272,10 @@ CStoneStrings::StringId CStoneStrings::NewString(int cell)
 
 void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 {
+    const auto unused = static_cast<std::int64_t>(m_nodes.size() - m_freeNodes.size()) - m_nCount;
+    if (unused > m_nCount + m_nCompactSlack)
+        Compact();
+
     const int cell = CellIndex(p);
     const StoneColor v = grid[cell];
 
@@ -272,9 +283,10 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
     int matching[4];
     int nMatching = 0;
     if (p.row >= 1 && p.row <= kGridSize - 2 && p.col >= 1 && p.col <= kGridSize - 2) {
-        for (const int q : {cell - kGridSize, cell + kGridSize, cell - 1, cell + 1})
-            if (grid[q] == v)
-                matching[nMatching++] = q;
+        for (const int q : {cell - kGridSize, cell + kGridSize, cell - 1, cell + 1}) {
+            matching[nMatching] = q;
+            nMatching += grid[q] == v;   // no branch: colours on a busy board are random
+        }
     } else {
         for (const auto& d : kNeighbourOffsets) {
             const BoardPoint q{p.row + d[0], p.col + d[1]};
@@ -334,4 +346,63 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
             m_freeCellSets.push_back(m_nodes[id].bits);
     }
     return emptied;
+}
+
+// Drops the nodes that only stale entries and links still name: every entry is
+// resolved to its live string with that string's current key, one entry per
+// string and cell, and the live strings are renumbered in list order. Runs
+// between joins only, so no search sees it; amortised over the joins that made
+// the garbage.
+void CStoneStrings::Compact()
+{
+    std::vector<StringId> renumbered(m_nodes.size(), kNone);
+    std::vector<Node> nodes;
+    std::vector<CellSet> cellSets;
+    nodes.reserve(static_cast<std::size_t>(m_nCount));
+    StringId prev = kNone;
+    for (StringId id = m_head; id != kNone; id = m_nodes[id].next) {
+        const Node& old = m_nodes[id];
+        const auto fresh = static_cast<StringId>(nodes.size());
+        renumbered[id] = fresh;
+        Node n = old;
+        n.parent = fresh;
+        n.prev = prev;
+        n.next = kNone;
+        n.joinedBy = false;
+        n.stamp = 0;
+        if (old.bits >= 0) {
+            n.bits = static_cast<std::int32_t>(cellSets.size());
+            cellSets.push_back(m_cellSets[old.bits]);
+        }
+        if (prev != kNone)
+            nodes[prev].next = fresh;
+        nodes.push_back(n);
+        prev = fresh;
+    }
+    for (int cell = 0; cell < kGridCells; ++cell) {
+        auto& heap = m_heaps[cell];
+        const auto mark = static_cast<std::uint32_t>(cell + 1);
+        std::size_t kept = 0;
+        for (const Entry& e : heap) {
+            const StringId root = Find(e.node);
+            if (!m_nodes[root].alive)
+                continue;
+            Node& n = nodes[renumbered[root]];
+            if (n.stamp == mark)
+                continue;
+            n.stamp = mark;
+            heap[kept++] = {n.key, renumbered[root]};
+        }
+        heap.resize(kept);
+        std::make_heap(heap.begin(), heap.end(), Later);
+    }
+    for (Node& n : nodes)
+        n.stamp = 0;
+    m_nodes.swap(nodes);
+    m_cellSets.swap(cellSets);
+    m_freeNodes.clear();
+    m_freeCellSets.clear();
+    m_head = m_nCount ? 0 : kNone;
+    m_tail = prev;
+    m_stamp = 0;
 }

@@ -74,6 +74,10 @@ public:
     // The first string from the head that lists p, or kNone. Not const: refreshes entries.
     StringId FirstListing(BoardPoint p);
 
+    // How many unused nodes may pile up beyond the live ones before they are
+    // dropped; small values let tests reach the compaction on short records.
+    void SetCompactionSlack(std::int64_t nSlack) { m_nCompactSlack = nSlack; }
+
 private:
     struct Node
     {
@@ -107,6 +111,7 @@ private:
     StringId NewString(int cell);
     void Push(int cell, StringId id);
     std::int32_t NewCellSet();
+    void Compact();
 
     std::vector<Node> m_nodes;
     std::vector<StringId> m_freeNodes;
@@ -118,4 +123,5 @@ private:
     std::int64_t m_nCount = 0;
     std::uint64_t m_nextKey = 0;
     std::uint32_t m_stamp = 0;
+    std::int64_t m_nCompactSlack = 4096;
 };

@@ -73,12 +73,21 @@ BoardPoint RandomEntry(std::mt19937& rng, bool outsideToo)
     return {in(-3, 25), in(-3, 25)};
 }
 
+// Seeds 1, 5, 9, ... compact the string storage before every join, 3, 7, ... as soon as
+// half the nodes are unused; even seeds keep the default.
+void UseSeedsCompaction(CKarvoDoc& doc, unsigned seed)
+{
+    if (seed % 2 == 1)
+        doc.m_strings.SetCompactionSlack(seed % 4 == 1 ? -(std::int64_t{1} << 40) : 0);
+}
+
 TEST(StringsDifferential, RandomPlayRemovalsAndNavigation)
 {
     for (unsigned seed = 1; seed <= 150; ++seed) {
         std::mt19937 rng(seed);
         CKarvoDoc doc;
         doc.OnNewDocument();
+        UseSeedsCompaction(doc, seed);
         CReferenceGame ref;
         for (int step = 0; step < 160; ++step) {
             const int op = std::uniform_int_distribution<int>(0, 99)(rng);
@@ -135,6 +144,7 @@ TEST(StringsDifferential, RandomRecordsReplayedWithRemovalsBetween)
             record.push_back(RandomEntry(rng, true));
         CKarvoDoc doc;
         doc.OnNewDocument();
+        UseSeedsCompaction(doc, seed);
         CReferenceGame ref;
         doc.m_moves = record;
         ref.moves = record;
