@@ -12,6 +12,10 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
+void CDocument::Serialize(CArchive&)
+{
+}
+
 void CDocument::SetPathName(const std::string& strPath)
 {
     m_strPathName = strPath;
