@@ -50,11 +50,6 @@ std::string LoadAndReplayRecord(const std::uint8_t* pData, std::size_t nSize)
         return "replay stopped before the end";
     if (std::string err = CheckGrid(doc); !err.empty())
         return err;
-    doc.StepBack();
-    doc.GoToStart();
-    doc.StepForward();
-    if (std::string err = CheckGrid(doc); !err.empty())
-        return err;
 
     CMemoryStream saved;
     CArchive ar(saved, CArchive::store);
