@@ -279,14 +279,7 @@ struct SmallDisk : ::testing::Test
             ::rmdir(mountPoint.c_str());
     }
     std::string operator/(const std::string& name) const { return mountPoint + "/" + name; }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(mountPoint))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return NamesIn(mountPoint); }
     // Fills the disk to the last byte.
     void Fill(const std::string& path)
     {

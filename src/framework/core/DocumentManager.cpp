@@ -4,6 +4,7 @@
 #include "framework/core/Archive.h"
 #include "framework/core/Document.h"
 #include "framework/core/FileException.h"
+#include "framework/core/PathNames.h"
 #include "framework/core/ReadFile.h"
 #include "framework/core/SafeSaveFile.h"
 #include "framework/core/UserInterface.h"
@@ -24,12 +25,6 @@ bool IsSameFile(const std::string& a, const std::string& b)
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return a == b;
-}
-
-std::string FileNameOf(const std::string& strPath)
-{
-    const auto slash = strPath.find_last_of('/');
-    return slash == std::string::npos ? strPath : strPath.substr(slash + 1);
 }
 
 std::string UntitledName()

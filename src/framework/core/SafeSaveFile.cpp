@@ -1,6 +1,7 @@
 #include "framework/core/SafeSaveFile.h"
 
 #include "framework/core/FileException.h"
+#include "framework/core/PathNames.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,20 +15,6 @@
 namespace {
 
 constexpr unsigned kMaxNameAttempts = 100;
-
-std::string FolderOf(const std::string& strPath)
-{
-    const auto slash = strPath.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : strPath.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& strPath)
-{
-    const auto slash = strPath.find_last_of('/');
-    return slash == std::string::npos ? strPath : strPath.substr(slash + 1);
-}
 
 } // namespace
 
