@@ -19,6 +19,12 @@ public:
     ~CKarvoDoc() override;
 
     void DeleteContents() override;
+    void Serialize(CArchive& ar) override;
+
+    // A file may be cut short by at most this many entries (512 KiB); a count
+    // that claims more than the data can be is refused when loading.
+    static constexpr std::uint64_t kMaxMissingEntries = 65536;
+    static std::uint64_t MaxEntriesFor(std::uint64_t nBytesLeft);
 
     // Grid
     StoneColor CellAt(BoardPoint p) const { return m_board[p.row][p.col]; }   // p inside the grid

@@ -18,6 +18,18 @@ constexpr Entry kStrings[] = {
     {Str::FailedToSaveDoc, "保存文档失败。"},
     {Str::AskToSave, "将改动保存到 %1？"},
     {Str::FailedToCreateDoc, "建立空文档失败。"},
+    {Str::UnexpectedFileFormat, "非预期的文件格式。"},
+    {Str::FileGeneric, "在对 %1 进行访问时发生了一个不明错误。"},
+    {Str::FileNotFound, "没有找到 %1。"},
+    {Str::FileBadPath, "%1 中包含无效的路径。"},
+    {Str::FileTooManyOpen, "无法打开 %1 因为太多文件已被打开。"},
+    {Str::FileAccessDenied, "对 %1 的存取被拒绝。"},
+    {Str::FileInvalid, "一个无效的文件柄与 %1 相关联。"},
+    {Str::FileDirectoryFull, "该目录已满，无法创建 %1。"},
+    {Str::FileHardIO, "在存取 %1 时一个硬件输入/输出错误被报告。"},
+    {Str::FileSharingViolation, "在存取 %1 时发生共享违例。"},
+    {Str::FileLockViolation, "在存取 %1 时发生锁违例。"},
+    {Str::FileDiskFull, "在存取 %1 时磁盘已满。"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

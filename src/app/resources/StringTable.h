@@ -11,6 +11,19 @@ constexpr unsigned FailedToOpenDoc = 61697;   // "打开文档失败。"
 constexpr unsigned FailedToSaveDoc = 61698;   // "保存文档失败。"
 constexpr unsigned AskToSave = 61699;         // "将改动保存到 %1？"
 constexpr unsigned FailedToCreateDoc = 61700; // "建立空文档失败。"
+constexpr unsigned UnexpectedFileFormat = 61701; // "非预期的文件格式。"
+// File errors, by cause; %1 is the full path.
+constexpr unsigned FileGeneric = 61712;
+constexpr unsigned FileNotFound = 61713;
+constexpr unsigned FileBadPath = 61714;
+constexpr unsigned FileTooManyOpen = 61715;
+constexpr unsigned FileAccessDenied = 61716;
+constexpr unsigned FileInvalid = 61717;
+constexpr unsigned FileDirectoryFull = 61718;
+constexpr unsigned FileHardIO = 61719;
+constexpr unsigned FileSharingViolation = 61720;
+constexpr unsigned FileLockViolation = 61721;
+constexpr unsigned FileDiskFull = 61728;
 }
 
 // The text of an identifier; empty when there is none.

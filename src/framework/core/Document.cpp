@@ -1,5 +1,7 @@
 #include "framework/core/Document.h"
 
+#include "framework/core/PathNames.h"
+
 #include <algorithm>
 
 CDocument::~CDocument() = default;
@@ -12,11 +14,14 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
+void CDocument::Serialize(CArchive&)
+{
+}
+
 void CDocument::SetPathName(const std::string& strPath)
 {
     m_strPathName = strPath;
-    const auto slash = strPath.find_last_of('/');
-    m_strTitle = slash == std::string::npos ? strPath : strPath.substr(slash + 1);
+    m_strTitle = FileNameOf(strPath);
 }
 
 void CDocument::AddView(CDocumentView* pView)

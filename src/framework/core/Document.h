@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class CDocument;
 
 // What a document knows of a view: something to tell when the document changed.
@@ -30,6 +31,9 @@ public:
     // The lifecycle steps the document handling drives (overridden by the game).
     virtual void DeleteContents() {}
     virtual bool OnNewDocument();
+    // Writes the document to a storing archive, or replaces it by a loading one's
+    // data. Throws CArchiveException or CFileException when it cannot.
+    virtual void Serialize(CArchive& ar);
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }

@@ -1,0 +1,82 @@
+#include "framework/core/FileException.h"
+
+#include "app/resources/StringTable.h"
+
+#include <cerrno>
+#include <utility>
+
+CFileException::CFileException(Cause cause, int nOsError, std::string strFileName)
+    : m_cause(cause), m_lOsError(nOsError), m_strFileName(std::move(strFileName))
+{
+}
+
+CFileException CFileException::FromErrno(int nErrno, std::string strFileName)
+{
+    return CFileException(CauseFromErrno(nErrno), nErrno, std::move(strFileName));
+}
+
+CFileException::Cause CFileException::CauseFromErrno(int nErrno)
+{
+    switch (nErrno) {
+    case ENOENT:
+        return fileNotFound;
+    case ENAMETOOLONG:
+    case ENOTDIR:
+    case ELOOP:
+        return badPath;
+    case EMFILE:
+    case ENFILE:
+        return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        return accessDenied;
+    case EBADF:
+        return invalidFile;
+    case EMLINK:
+        return directoryFull;
+    case EIO:
+        return hardIO;
+    case EBUSY:
+        return sharingViolation;
+    case ENOLCK:
+    case EDEADLK:
+        return lockViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return diskFull;
+    default:
+        return generic;
+    }
+}
+
+unsigned CFileException::MessageId() const
+{
+    switch (m_cause) {
+    case fileNotFound: return Str::FileNotFound;
+    case badPath: return Str::FileBadPath;
+    case tooManyOpenFiles: return Str::FileTooManyOpen;
+    case accessDenied: return Str::FileAccessDenied;
+    case invalidFile: return Str::FileInvalid;
+    case directoryFull: return Str::FileDirectoryFull;
+    case hardIO: return Str::FileHardIO;
+    case sharingViolation: return Str::FileSharingViolation;
+    case lockViolation: return Str::FileLockViolation;
+    case diskFull: return Str::FileDiskFull;
+    case generic: break;
+    }
+    return Str::FileGeneric;
+}
+
+std::string CFileException::GetErrorMessage() const
+{
+    return FormatString(MessageId(), m_strFileName);
+}
+
+unsigned CArchiveException::MessageId() const
+{
+    return m_cause == endOfFile ? Str::UnexpectedFileFormat : Str::FailedToOpenDoc;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The last part of a path, and the folder before it ("." for a bare name).
+inline std::string FileNameOf(const std::string& strPath)
+{
+    const auto slash = strPath.find_last_of('/');
+    return slash == std::string::npos ? strPath : strPath.substr(slash + 1);
+}
+
+inline std::string FolderOf(const std::string& strPath)
+{
+    const auto slash = strPath.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : strPath.substr(0, slash);
+}

@@ -1,0 +1,268 @@
+#include "GameFixtures.h"
+
+#include "../framework/FileTestSupport.h"
+#include "RecordLoadCheck.h"
+
+#include "app/resources/CommandIds.h"
+#include "framework/core/Archive.h"
+#include "framework/core/DocumentManager.h"
+#include "framework/core/FileException.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+Bytes Save(CKarvoDoc& doc)
+{
+    CMemoryStream out;
+    CArchive ar(out, CArchive::store);
+    doc.Serialize(ar);
+    ar.Close();
+    return out.Data();
+}
+
+// Loads bytes the way opening does (an empty file is not read); throws what loading throws.
+std::vector<BoardPoint> Load(const Bytes& bytes)
+{
+    CKarvoDoc doc;
+    doc.OnNewDocument();
+    if (!bytes.empty()) {
+        CMemoryStream in(bytes.data(), bytes.size());
+        CArchive ar(in, CArchive::load);
+        doc.Serialize(ar);
+    }
+    return doc.m_moves;
+}
+
+Bytes Entry(std::int32_t row, std::int32_t col)
+{
+    Bytes b(8);
+    EncodeLE32(static_cast<std::uint32_t>(row), b.data());
+    EncodeLE32(static_cast<std::uint32_t>(col), b.data() + 4);
+    return b;
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<BoardPoint> Record(std::size_t n)
+{
+    std::vector<BoardPoint> moves(n);
+    for (std::size_t i = 0; i < n; ++i)
+        moves[i] = i % 5 == 4 ? PassPoint : BoardPoint{int(1 + i % 19), int(1 + (i / 19) % 19)};
+    return moves;
+}
+
+TEST(RecordFile, WrittenByteForByteAndReadBack)
+{
+    struct Case
+    {
+        std::size_t entries;
+        Bytes head;
+    } cases[] = {
+        {0, {0x00, 0x00}},
+        {1, {0x01, 0x00}},
+        {65534, {0xFE, 0xFF}},
+        {65535, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+        {70000, {0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        CKarvoDoc doc;
+        doc.OnNewDocument();
+        doc.m_moves = Record(c.entries);
+        const Bytes bytes = Save(doc);
+        ASSERT_EQ(bytes.size(), c.head.size() + 8 * c.entries);
+        EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), bytes.begin()));
+        for (std::size_t i = 0; i < std::min<std::size_t>(c.entries, 40); ++i)
+            EXPECT_EQ(Bytes(bytes.begin() + long(c.head.size() + 8 * i), bytes.begin() + long(c.head.size() + 8 * i + 8)),
+                      Entry(doc.m_moves[i].row, doc.m_moves[i].col));
+        EXPECT_EQ(Load(bytes), doc.m_moves);
+    }
+
+    NewGame stone;
+    stone.Play({{4, 16}});
+    EXPECT_EQ(Save(stone.doc), (Bytes{1, 0, 4, 0, 0, 0, 0x10, 0, 0, 0}));
+    NewGame pass;
+    pass.doc.PlayPass();
+    EXPECT_EQ(Save(pass.doc), (Bytes{1, 0, 0x15, 0, 0, 0, 0x15, 0, 0, 0}));
+}
+
+TEST(RecordFile, ShortLongAndOddFilesLoadAsTheFormatSays)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        std::vector<BoardPoint> moves;
+    } cases[] = {
+        {"empty file", {}, {}},
+        {"count 0", {0, 0}, {}},
+        {"count 3, 16 bytes", Cat({{3, 0}, Entry(4, 4), Entry(5, 6)}), {{4, 4}, {5, 6}, {0, 0}}},
+        {"count 3, 12 bytes", Cat({{3, 0}, Entry(4, 4), {7, 0, 0, 0}}), {{4, 4}, {7, 0}, {0, 0}}},
+        {"entry cut inside its row", Cat({{1, 0}, {0x11, 0x22}}), {{0x2211, 0}}},
+        {"count only", {2, 0}, {{0, 0}, {0, 0}}},
+        {"escape with a small count", Cat({{0xFF, 0xFF, 1, 0, 0, 0}, Entry(9, 9)}), {{9, 9}}},
+        {"trailing bytes", Cat({{1, 0}, Entry(3, 3), {1, 2, 3, 4, 5}}), {{3, 3}}},
+        {"any integers", Cat({{3, 0}, Entry(INT32_MIN, -1), Entry(22, 0), Entry(INT32_MAX, 21)}),
+         {{INT32_MIN, -1}, {22, 0}, {INT32_MAX, 21}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Load(c.bytes), c.moves) << c.name;
+
+    // Trailing bytes are not written back.
+    CKarvoDoc doc;
+    doc.m_moves = Load(cases[7].bytes);
+    EXPECT_EQ(Save(doc), Cat({{1, 0}, Entry(3, 3)}));
+}
+
+TEST(RecordFile, CountsCutShortOrBeyondAnyRecordAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        CArchiveException::Cause cause;
+    } cases[] = {
+        {"1 byte", {5}, CArchiveException::endOfFile},
+        {"3 bytes after the escape", {0xFF, 0xFF, 0}, CArchiveException::endOfFile},
+        {"5 bytes after the escape", {0xFF, 0xFF, 1, 2, 3}, CArchiveException::endOfFile},
+        {"four billion entries in 6 bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, CArchiveException::badCount},
+        {"2^31 entries", Cat({{0xFF, 0xFF, 0, 0, 0, 0x80}, Entry(1, 1)}), CArchiveException::badCount},
+        {"2^31 - 1 entries", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, CArchiveException::badCount},
+        {"one more than may be missing", {0xFF, 0xFF, 0x01, 0x00, 0x01, 0x00}, CArchiveException::badCount},
+    };
+    for (const Case& c : cases) {
+        try {
+            Load(c.bytes);
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, c.cause) << c.name;
+        }
+    }
+    // Up to the bound, missing entries are zeros as for any file cut short.
+    EXPECT_EQ(Load({0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}).size(), 65536u);
+    EXPECT_EQ(Load(Cat({{0xFF, 0xFF, 0x01, 0x00, 0x01, 0x00}, Entry(1, 1)})).size(), 65537u);
+}
+
+// Replay of whatever a file holds never reaches outside the grid; any bytes,
+// bounded in number and size. The libFuzzer harness runs the same check.
+TEST(RecordFile, RandomFilesLoadAndReplayInsideTheGrid)
+{
+    std::mt19937 random(20240601);
+    const Bytes heads[] = {{}, {0xFF, 0xFF}, {0x40, 0x00}, {0xFF, 0xFF, 0xFF}};
+    for (int i = 0; i < 3000; ++i) {
+        Bytes bytes = heads[i % 4];
+        const std::size_t n = random() % 300;
+        for (std::size_t k = 0; k < n; ++k) {
+            // Small values near the grid's edges are the interesting ones.
+            const unsigned r = random();
+            bytes.push_back(r % 3 == 0 ? std::uint8_t(r >> 8) : std::uint8_t((r >> 8) % 24));
+        }
+        const std::string err = LoadAndReplayRecord(bytes.data(), bytes.size());
+        ASSERT_TRUE(err.empty()) << err << " (case " << i << ")";
+    }
+}
+
+struct CountingView : CDocumentView
+{
+    CKarvoDoc* doc = nullptr;
+    int updates = 0;
+    void OnUpdate(CDocumentView*, long) override { ++updates; }
+    // What the board view does after New and Open.
+    void OnInitialUpdate() override
+    {
+        doc->GoToEnd();
+        doc->UpdateAllViews();
+    }
+};
+
+struct GameFiles : ::testing::Test
+{
+    TempDir dir;
+    ScriptedUI ui;
+    CKarvoDoc doc;
+    CountingView view;
+    CDocumentManager mgr{doc, ".krv"};
+    GameFiles()
+    {
+        view.doc = &doc;
+        doc.AddView(&view);
+        mgr.OnFileNew();
+    }
+};
+
+TEST_F(GameFiles, AGameSavedSteppedBackOpensAtItsLastMove)
+{
+    for (int i = 0; i < 10; ++i)
+        doc.PlayStone(1 + i, 3);
+    doc.GoToStart();
+    for (int i = 0; i < 3; ++i)
+        doc.StepForward();
+    ui.saveChoices = {dir / "ten"};
+    ASSERT_TRUE(mgr.OnFileSave());
+    EXPECT_EQ(ReadBytes(dir / "ten.krv").size(), 2u + 80u);
+    ASSERT_TRUE(mgr.OnFileNew());
+    EXPECT_EQ(doc.MoveCount(), 0);
+    ASSERT_EQ(mgr.OpenDocumentFile(dir / "ten.krv"), OpenResult::Opened);
+    EXPECT_EQ(doc.m_nCurrentMove, 10);
+    EXPECT_EQ(doc.CellAt({10, 3}), Stone::White);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "ten.krv");
+}
+
+TEST_F(GameFiles, AGameEndingInAPassOpensWithThePassPointAsLastMove)
+{
+    WriteBytes(dir / "p.krv", Cat({{2, 0}, Entry(4, 16), Entry(21, 21)}));
+    doc.m_nPassCount = 3;
+    ASSERT_EQ(mgr.OpenDocumentFile(dir / "p.krv"), OpenResult::Opened);
+    EXPECT_EQ(doc.m_nLastX, 11);
+    EXPECT_EQ(doc.m_nLastY, -11);
+    EXPECT_EQ(doc.m_nPassCount, 0);
+    EXPECT_EQ(doc.m_nCurrentMove, 2);
+}
+
+TEST_F(GameFiles, ABadFileAfterAModifiedGameLeavesAnEmptyBoardOnScreen)
+{
+    doc.PlayStone(4, 4);
+    WriteBytes(dir / "bad.krv", {0xFF, 0xFF, 0x00});
+    ui.answers = {PromptAnswer::No};
+    const int before = view.updates;
+    EXPECT_EQ(mgr.OpenDocumentFile(dir / "bad.krv"), OpenResult::Failed);
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"非预期的文件格式。"}));
+    EXPECT_EQ(view.updates, before + 1);
+    EXPECT_EQ(doc.CellAt({4, 4}), Stone::Empty);
+    EXPECT_EQ(doc.MoveCount(), 0);
+    EXPECT_EQ(doc.GetTitle(), "无标题");
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(GameFiles, AHostileCountIsAFailedOpen)
+{
+    WriteBytes(dir / "huge.krv", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(mgr.OpenDocumentFile(dir / "huge.krv"), OpenResult::Failed);
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"打开文档失败。"}));
+    EXPECT_EQ(doc.MoveCount(), 0);
+}
+
+TEST_F(GameFiles, AfterNewSaveAsWritesAnEmptyGame)
+{
+    EXPECT_FALSE(doc.CommandEnabled(StdCmd::FileSave).value());
+    ui.saveChoices = {dir / "empty.krv"};
+    ASSERT_TRUE(mgr.OnFileSaveAs());
+    EXPECT_EQ(ReadBytes(dir / "empty.krv"), (Bytes{0, 0}));
+    ASSERT_EQ(mgr.OpenDocumentFile(dir / "empty.krv"), OpenResult::AlreadyOpen);
+    ASSERT_TRUE(mgr.OnFileNew());
+    ASSERT_EQ(mgr.OpenDocumentFile(dir / "empty.krv"), OpenResult::Opened);
+    EXPECT_EQ(doc.MoveCount(), 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+} // namespace
