@@ -18,6 +18,7 @@ constexpr Entry kStrings[] = {
     {Str::FailedToSaveDoc, "保存文档失败。"},
     {Str::AskToSave, "将改动保存到 %1？"},
     {Str::FailedToCreateDoc, "建立空文档失败。"},
+    {Str::Unregistered, "系统注册项已被移除并且相应的 INI 文件（假如存在）也被删除。"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -11,6 +11,7 @@ constexpr unsigned FailedToOpenDoc = 61697;   // "打开文档失败。"
 constexpr unsigned FailedToSaveDoc = 61698;   // "保存文档失败。"
 constexpr unsigned AskToSave = 61699;         // "将改动保存到 %1？"
 constexpr unsigned FailedToCreateDoc = 61700; // "建立空文档失败。"
+constexpr unsigned Unregistered = 61707;      // "系统注册项已被移除..."
 }
 
 // The text of an identifier; empty when there is none.
