@@ -7,11 +7,16 @@
 #include <QLocalSocket>
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include <grp.h>
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -143,6 +148,47 @@ TEST_F(ShellChannelTest, AnotherUserIsRefused)
     m_channel.SetAllowedUid(geteuid() + 1);
     const QString strName = m_strName;
     EXPECT_EQ(RunClient([&] { return SendRaw(strName, "[open(\"/g/a.krv\")]\n"); }), "refused\n");
+    EXPECT_TRUE(m_received.empty());
+}
+
+// The real check: a process of another user connects. Needs root to become
+// that user; the abstract socket itself lets anyone on the machine connect.
+TEST_F(ShellChannelTest, AProcessOfAnotherUserIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can start a process as another user";
+    const QByteArray name = m_strName.toUtf8();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Plain system calls only, in the child of a forked process.
+        alarm(10);
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        memcpy(addr.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+        const auto nLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), nLength) != 0)
+            _exit(2);
+        const char message[] = "[open(\"/g/a.krv\")]\n";
+        if (write(fd, message, sizeof message - 1) < 0)
+            _exit(4);
+        char answer[64];
+        size_t nRead = 0;
+        for (ssize_t n; nRead < sizeof answer && (n = read(fd, answer + nRead, sizeof answer - nRead)) > 0;)
+            nRead += static_cast<size_t>(n);
+        _exit(nRead == 8 && memcmp(answer, "refused\n", 8) == 0 ? 0 : 1);
+    }
+    int nStatus = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (waitpid(pid, &nStatus, WNOHANG) == 0 && timer.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << "2: could not connect, 1: not refused";
     EXPECT_TRUE(m_received.empty());
 }
 
