@@ -15,6 +15,7 @@
 
 #include <grp.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,6 +213,51 @@ TEST(ShellChannelClient, NobodyListeningIsAQuickFailure)
     EXPECT_FALSE(SendShellCommand({CShellCommand::Open, "/g/a.krv", {}, {}, {}},
                                   QStringLiteral("KarvoTest-nobody-%1").arg(getpid()), 2000));
     EXPECT_LT(timer.elapsed(), 1500);
+}
+
+// A program of another user holding the name hears nothing of our files.
+TEST(ShellChannelClient, SendsNothingToAServerOfAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can start a process as another user";
+    const QByteArray name = QStringLiteral("KarvoTest-squatted-%1").arg(getpid()).toUtf8();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(10);
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        memcpy(addr.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+        const auto nLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), nLength) != 0 || listen(fd, 1) != 0)
+            _exit(2);
+        if (write(ready[1], "!", 1) != 1)
+            _exit(4);
+        const int client = accept(fd, nullptr, nullptr);
+        if (client < 0)
+            _exit(5);
+        if (write(client, "ok\n", 3) != 3)
+            _exit(4);
+        const timeval timeout{1, 0};
+        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        char buffer[64];
+        _exit(read(client, buffer, sizeof buffer) > 0 ? 1 : 0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_FALSE(SendShellCommand({CShellCommand::Open, "/g/secret.krv", {}, {}, {}},
+                                  QString::fromUtf8(name), 3000));
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << "1: the file name reached the other user";
 }
 
 TEST(ShellChannelClient, PeerUidOfAPairIsOurOwn)
