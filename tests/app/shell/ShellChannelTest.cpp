@@ -63,6 +63,20 @@ QByteArray SendRaw(const QString& strName, const QByteArray& bytes, int nWaitMs 
     return answer;
 }
 
+// For a forked child of root, with plain system calls only: go on as the
+// unprivileged user "nobody" (or end with status 3) and make a socket and the
+// address of the channel's abstract name. The child ends itself within 10 s.
+int NobodySocket(const QByteArray& name, sockaddr_un& addr, socklen_t& nLength)
+{
+    alarm(10);
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+        _exit(3);
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+    nLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return socket(AF_UNIX, SOCK_STREAM, 0);
+}
+
 class ShellChannelTest : public ::testing::Test
 {
 protected:
@@ -162,20 +176,13 @@ TEST_F(ShellChannelTest, AProcessOfAnotherUserIsRefused)
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        // Plain system calls only, in the child of a forked process.
-        alarm(10);
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(3);
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        memcpy(addr.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
-        const auto nLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        socklen_t nLength = 0;
+        const int fd = NobodySocket(name, addr, nLength);
         if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), nLength) != 0)
             _exit(2);
         const char message[] = "[open(\"/g/a.krv\")]\n";
-        if (write(fd, message, sizeof message - 1) < 0)
-            _exit(4);
+        send(fd, message, sizeof message - 1, MSG_NOSIGNAL);   // it may be closed on us at once
         char answer[64];
         size_t nRead = 0;
         for (ssize_t n; nRead < sizeof answer && (n = read(fd, answer + nRead, sizeof answer - nRead)) > 0;)
@@ -226,14 +233,9 @@ TEST(ShellChannelClient, SendsNothingToAServerOfAnotherUser)
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        alarm(10);
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(3);
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        memcpy(addr.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
-        const auto nLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        socklen_t nLength = 0;
+        const int fd = NobodySocket(name, addr, nLength);
         if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), nLength) != 0 || listen(fd, 1) != 0)
             _exit(2);
         if (write(ready[1], "!", 1) != 1)
@@ -241,8 +243,7 @@ TEST(ShellChannelClient, SendsNothingToAServerOfAnotherUser)
         const int client = accept(fd, nullptr, nullptr);
         if (client < 0)
             _exit(5);
-        if (write(client, "ok\n", 3) != 3)
-            _exit(4);
+        send(client, "ok\n", 3, MSG_NOSIGNAL);
         const timeval timeout{1, 0};
         setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         char buffer[64];
