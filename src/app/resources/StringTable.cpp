@@ -19,6 +19,7 @@ constexpr Entry kStrings[] = {
     {Str::AskToSave, "将改动保存到 %1？"},
     {Str::FailedToCreateDoc, "建立空文档失败。"},
     {Str::UnexpectedFileFormat, "非预期的文件格式。"},
+    {Str::Unregistered, "系统注册项已被移除并且相应的 INI 文件（假如存在）也被删除。"},
     {Str::FileGeneric, "在对 %1 进行访问时发生了一个不明错误。"},
     {Str::FileNotFound, "没有找到 %1。"},
     {Str::FileBadPath, "%1 中包含无效的路径。"},

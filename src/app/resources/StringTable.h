@@ -12,6 +12,7 @@ constexpr unsigned FailedToSaveDoc = 61698;   // "保存文档失败。"
 constexpr unsigned AskToSave = 61699;         // "将改动保存到 %1？"
 constexpr unsigned FailedToCreateDoc = 61700; // "建立空文档失败。"
 constexpr unsigned UnexpectedFileFormat = 61701; // "非预期的文件格式。"
+constexpr unsigned Unregistered = 61707;      // "系统注册项已被移除..."
 // File errors, by cause; %1 is the full path.
 constexpr unsigned FileGeneric = 61712;
 constexpr unsigned FileNotFound = 61713;

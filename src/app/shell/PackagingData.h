@@ -1,0 +1,11 @@
+#pragma once
+
+// The desktop files of packaging/, built into the program so that it can
+// register itself. The desktop entry carries @EXEC@ and @TRYEXEC@ for the
+// program's own path.
+namespace Packaging {
+extern const char kDesktopEntryTemplate[];
+extern const char kMimePackage[];
+extern const char kAppIcon[];
+extern const char kDocumentIcon[];
+}

@@ -1,0 +1,142 @@
+#include "app/shell/RecentFileList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const char kSection[] = "Recent File List";
+const char kEllipsis[] = "...";
+
+QString FullPath(const QString& strPath)
+{
+    return QDir::cleanPath(QFileInfo(strPath).absoluteFilePath());
+}
+
+// Cuts the middle out of a name so that it keeps its start and its extension,
+// counting characters, not UTF-16 units.
+QString ElideMiddle(const QString& strName, int nMax)
+{
+    const QList<uint> chars = strName.toUcs4();
+    const int nEllipsis = static_cast<int>(sizeof kEllipsis) - 1;
+    if (chars.size() <= nMax)
+        return strName;
+    if (nMax <= nEllipsis)
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), nMax);
+    const int nKeep = nMax - nEllipsis;
+    const int nTail = nKeep / 2;
+    const int nHead = nKeep - nTail;
+    const auto* data = reinterpret_cast<const char32_t*>(chars.constData());
+    return QString::fromUcs4(data, nHead) + QLatin1String(kEllipsis)
+           + QString::fromUcs4(data + chars.size() - nTail, nTail);
+}
+
+int Length(const QString& s)
+{
+    return static_cast<int>(s.toUcs4().size());
+}
+
+} // namespace
+
+CRecentFileList::CRecentFileList(int nSize)
+    : m_nSize(nSize)
+{
+}
+
+void CRecentFileList::Add(const QString& strPath)
+{
+    if (strPath.isEmpty())
+        return;
+    const QString strFull = FullPath(strPath);
+    m_arrNames.removeAll(strFull);
+    m_arrNames.prepend(strFull);
+    while (m_arrNames.size() > m_nSize)
+        m_arrNames.removeLast();
+}
+
+void CRecentFileList::Remove(int nIndex)
+{
+    if (nIndex >= 0 && nIndex < GetCount())
+        m_arrNames.removeAt(nIndex);
+}
+
+bool CRecentFileList::Remove(const QString& strPath)
+{
+    return m_arrNames.removeAll(FullPath(strPath)) > 0;
+}
+
+QString CRecentFileList::GetDisplayName(int nIndex, const QString& strCurDir,
+                                        const QString& strHomeDir) const
+{
+    QString strName = m_arrNames.value(nIndex);
+    if (strName.isEmpty())
+        return strName;
+    const QFileInfo info(strName);
+    if (!strCurDir.isEmpty() && QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(strCurDir))
+        strName = info.fileName();
+    else if (!strHomeDir.isEmpty()) {
+        const QString strHome = QDir::cleanPath(strHomeDir);
+        if (strHome != QLatin1String("/") && strName.startsWith(strHome + QLatin1Char('/')))
+            strName = QLatin1Char('~') + strName.mid(strHome.size());
+    }
+    return AbbreviatePath(strName, kMaxDisplayLength);
+}
+
+QString CRecentFileList::GetMenuText(int nIndex, const QString& strCurDir,
+                                     const QString& strHomeDir) const
+{
+    QString strName = GetDisplayName(nIndex, strCurDir, strHomeDir);
+    strName.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return QStringLiteral("&%1 %2").arg(nIndex + 1).arg(strName);
+}
+
+void CRecentFileList::ReadList(QSettings& settings)
+{
+    m_arrNames.clear();
+    settings.beginGroup(QLatin1String(kSection));
+    for (int i = 1; i <= m_nSize; ++i) {
+        const QString strName = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!strName.isEmpty() && !m_arrNames.contains(strName))
+            m_arrNames.append(strName);
+    }
+    settings.endGroup();
+}
+
+void CRecentFileList::WriteList(QSettings& settings) const
+{
+    settings.beginGroup(QLatin1String(kSection));
+    settings.remove(QString());   // entries beyond the list must not come back
+    for (int i = 0; i < GetCount(); ++i)
+        settings.setValue(QStringLiteral("File%1").arg(i + 1), m_arrNames[i]);
+    settings.endGroup();
+}
+
+QString AbbreviatePath(const QString& strPath, int nMax)
+{
+    if (Length(strPath) <= nMax)
+        return strPath;
+    const int nSlash = static_cast<int>(strPath.lastIndexOf(QLatin1Char('/')));
+    const QString strName = nSlash < 0 ? strPath : strPath.mid(nSlash + 1);
+    if (nSlash < 0)
+        return ElideMiddle(strName, nMax);
+
+    // Keep the root ("/" or "~/") and as many of the last folders as fit:
+    // "/.../games/2017/match.krv".
+    const QString strRoot = strPath.startsWith(QLatin1String("~/")) ? QStringLiteral("~/")
+                            : strPath.startsWith(QLatin1Char('/')) ? QStringLiteral("/")
+                                                                   : QString();
+    const QString strPrefix = strRoot + QLatin1String(kEllipsis);
+    QString strTail = QLatin1Char('/') + strName;
+    if (Length(strPrefix + strTail) > nMax)
+        return ElideMiddle(strName, nMax);
+    const QStringList parts = strPath.mid(strRoot.size(), nSlash - strRoot.size())
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        const QString strLonger = QLatin1Char('/') + parts[i] + strTail;
+        if (Length(strPrefix + strLonger) > nMax)
+            break;
+        strTail = strLonger;
+    }
+    return strPrefix + strTail;
+}

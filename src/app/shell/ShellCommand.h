@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// A request from the desktop shell or from a second start of the program:
+//   [open("file")]   [print("file")]   [printto("file","printer","driver","port")]
+// Arguments are in double quotes; inside them \" stands for a quote, \\ for a
+// backslash and \n for a line break, and no other backslash or control
+// character is allowed. Blanks may stand between the parts. The file must be
+// an absolute path.
+struct CShellCommand
+{
+    enum Kind { Open, Print, PrintTo };
+
+    Kind nKind = Open;
+    QString strFile;
+    QString strPrinter;
+    QString strDriver;
+    QString strPort;
+
+    bool operator==(const CShellCommand&) const = default;
+};
+
+// The command, or nothing when the text is not exactly one well-formed command.
+std::optional<CShellCommand> ParseShellCommand(QStringView text);
+// The text that ParseShellCommand reads back as cmd.
+QString FormatShellCommand(const CShellCommand& cmd);
