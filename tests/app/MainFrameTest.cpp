@@ -52,6 +52,11 @@ TEST_F(MainFrame, BoardColumnKeepsItsWidthAndThePanelTakesTheRest)
     frame.resize(1200, 700);
     QTRY_COMPARE(frame.GetSplitter()->width(), 1200);
     EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
+    // Too narrow for both: the board takes it all and the panel disappears.
+    frame.resize(700, 700);
+    QTRY_COMPARE(frame.GetSplitter()->width(), 700);
+    EXPECT_EQ(frame.GetInfoView()->width(), 0);
+    EXPECT_GE(frame.GetBoardView()->width(), 700 - pSplitter->handleWidth());
 }
 
 TEST_F(MainFrame, ActivePaneDecidesWhereCommandsGo)
