@@ -130,7 +130,8 @@ TEST_F(BoardPaint, EntriesOffTheGridDrawNoMarkerAndNoNumber)
     board.Play({{5, 5}});
     board.doc.PlayPass();
     const QImage reference = board.Render();
-    for (BoardPoint bad : {BoardPoint{-4, 7}, BoardPoint{7, -4}, BoardPoint{-1, -1}, BoardPoint{40, 3},
+    // (5, -1) would put a marker and a number on the white left of the board.
+    for (BoardPoint bad : {BoardPoint{5, -1}, BoardPoint{-4, 7}, BoardPoint{7, -4}, BoardPoint{-1, -1}, BoardPoint{40, 3},
                            BoardPoint{3, 1000}, BoardPoint{INT32_MIN, INT32_MIN}}) {
         board.doc.m_moves[1] = bad;
         EXPECT_EQ(board.Render(), reference) << bad.row << "," << bad.col;
@@ -153,6 +154,21 @@ TEST_F(BoardPaint, SmallClientAreaCutsTheBoardAndAnyTargetGetsTheSamePixels)
     board.view.OnDraw(&painter);
     painter.end();
     EXPECT_EQ(page, image);
+}
+
+TEST_F(BoardPaint, HighPixelRatioKeepsTheGeometryInLogicalPixels)
+{
+    board.Play({{1, 1}, {19, 19}});
+    QImage page(800 * 2, 700 * 2, QImage::Format_RGB32);
+    page.setDevicePixelRatio(2);
+    QPainter painter(&page);
+    board.view.OnDraw(&painter);
+    painter.end();
+    auto device = [&](BoardPoint p, int dx, int dy) { return page.pixel(CBoardFixture::At(p, dx, dy) * 2); };
+    EXPECT_LT(qGray(device({1, 1}, 8, 8)), 70);
+    EXPECT_GT(qGray(device({19, 19}, 8, 8)), 190);
+    EXPECT_EQ(device({19, 19}, 0, 0), kMarkerGrey);
+    EXPECT_EQ(device({19, 19}, 60, 60), kWhite);   // beyond the board picture
 }
 
 } // namespace
