@@ -13,6 +13,19 @@ struct Entry
 
 // Sorted by identifier.
 constexpr Entry kStrings[] = {
+    {Str::DocString, "Karvo\n\nKarvo\nQipu Files(*.krv)\n.krv\nKarvo.Document\nKarvo Document"},
+    {Str::MsgOccupied, "禁手!"},
+    {Str::MsgInvalidPoint, "无效点!"},
+    {Str::MsgValidPoint, "有效点!"},
+    {Str::InfoRound, "第 %1 回"},
+    {Str::InfoMove, "第 %1 手"},
+    {Str::InfoPassed, "%1.pass"},
+    {Str::InfoComing, "%1.……"},
+    {Str::InfoPassTotal, "共计虚着pass %1手"},
+    {Str::AppName, "Karvo"},
+    {Str::OpenFileTitle, "打开"},
+    {Str::SaveFileTitle, "保存为"},
+    {Str::AllFilesFilter, "所有文件 (*.*)"},
     {Str::Untitled, "无标题"},
     {Str::FailedToOpenDoc, "打开文档失败。"},
     {Str::FailedToSaveDoc, "保存文档失败。"},

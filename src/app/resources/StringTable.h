@@ -6,6 +6,19 @@
 // Every user-facing text, keyed by its identifier, in UTF-8. Plain data at the
 // bottom of the layers, so the model, the framework and the windows all read it.
 namespace Str {
+constexpr unsigned DocString = 128;           // the document template's seven fields, '\n' apart
+constexpr unsigned MsgOccupied = 1001;        // "禁手!"
+constexpr unsigned MsgInvalidPoint = 1002;    // "无效点!"
+constexpr unsigned MsgValidPoint = 1003;      // "有效点!"
+constexpr unsigned InfoRound = 1011;          // "第 %1 回"
+constexpr unsigned InfoMove = 1012;           // "第 %1 手"
+constexpr unsigned InfoPassed = 1013;         // "%1.pass"
+constexpr unsigned InfoComing = 1014;         // "%1.……"
+constexpr unsigned InfoPassTotal = 1015;      // "共计虚着pass %1手"
+constexpr unsigned AppName = 57344;           // "Karvo"
+constexpr unsigned OpenFileTitle = 61440;     // "打开"
+constexpr unsigned SaveFileTitle = 61441;     // "保存为"
+constexpr unsigned AllFilesFilter = 61442;    // "所有文件 (*.*)"
 constexpr unsigned Untitled = 61443;          // "无标题"
 constexpr unsigned FailedToOpenDoc = 61697;   // "打开文档失败。"
 constexpr unsigned FailedToSaveDoc = 61698;   // "保存文档失败。"

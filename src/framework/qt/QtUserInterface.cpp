@@ -1,0 +1,86 @@
+#include "framework/qt/QtUserInterface.h"
+
+#include "app/resources/StringTable.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+QString Text(unsigned nID)
+{
+    const std::string_view text = LoadString(nID);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Caption()
+{
+    return Text(Str::AppName);
+}
+
+// Field n of the document string (0: window title, 3: filter, 4: extension).
+QString DocField(int n)
+{
+    return Text(Str::DocString).split(QLatin1Char('\n')).value(n);
+}
+
+// The record filter, then all files; on Linux "*.*" would miss names without a dot.
+QString FileFilter()
+{
+    QString all = Text(Str::AllFilesFilter);
+    all.replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+    return DocField(3) + QStringLiteral(";;") + all;
+}
+
+std::optional<std::string> RunFileDialog(QWidget* pOwner, QFileDialog::AcceptMode mode,
+                                         const std::string& strProposed)
+{
+    const bool bSave = mode == QFileDialog::AcceptSave;
+    QFileDialog dialog(pOwner, Text(bSave ? Str::SaveFileTitle : Str::OpenFileTitle));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(FileFilter());
+    dialog.setDefaultSuffix(DocField(4).mid(1));   // ".krv" without its dot
+    if (!strProposed.empty())
+        dialog.selectFile(QString::fromStdString(strProposed));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+} // namespace
+
+void CQtUserInterface::ShowMessage(const std::string& strText)
+{
+    QMessageBox box(QMessageBox::Warning, Caption(), QString::fromStdString(strText),
+                    QMessageBox::Ok, m_pOwner);
+    box.exec();
+}
+
+PromptAnswer CQtUserInterface::AskYesNoCancel(const std::string& strText)
+{
+    QMessageBox box(QMessageBox::Question, Caption(), QString::fromStdString(strText),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_pOwner);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    default:
+        return PromptAnswer::Cancel;
+    }
+}
+
+std::optional<std::string> CQtUserInterface::ChooseFileToOpen()
+{
+    return RunFileDialog(m_pOwner, QFileDialog::AcceptOpen, {});
+}
+
+std::optional<std::string> CQtUserInterface::ChooseFileToSave(const std::string& strProposed)
+{
+    return RunFileDialog(m_pOwner, QFileDialog::AcceptSave, strProposed);
+}

@@ -1,0 +1,125 @@
+#include "framework/qt/View.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+CView::CView(QWidget* pParent) : QWidget(pParent)
+{
+    // The erase is ours (OnEraseBkgnd), so Qt must not clear the widget first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+void CView::SetDocument(CDocument* pDoc)
+{
+    if (m_pDocument == pDoc)
+        return;
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+    m_pDocument = pDoc;
+    if (m_pDocument)
+        m_pDocument->AddView(this);
+    update();
+}
+
+void CView::SetActivationListener(std::function<void(CView*)> fnListener)
+{
+    m_fnActivated = std::move(fnListener);
+}
+
+void CView::OnUpdate(CDocumentView*, long)
+{
+    update();
+}
+
+bool CView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+void CView::OnBeginPrinting(QPainter*, CPrintInfo*) {}
+
+void CView::OnEndPrinting(QPainter*, CPrintInfo*) {}
+
+bool CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    if (pInfo->m_bDirect || pInfo->m_bPreview)
+        return true;
+    QPrintDialog dialog(pInfo->m_pPrinter, window());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CView::PrintPage(QPrinter& printer, CPrintInfo* pInfo)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    OnBeginPrinting(&painter, pInfo);
+    OnDraw(&painter);
+    OnEndPrinting(&painter, pInfo);
+    return painter.end();
+}
+
+void CView::OnFilePrint(bool bDirect)
+{
+    // Screen resolution: the image keeps its pixel size in the printer's units.
+    QPrinter printer(QPrinter::ScreenResolution);
+    CPrintInfo info{&printer, bDirect, false};
+    if (OnPreparePrinting(&info))
+        PrintPage(printer, &info);
+}
+
+void CView::OnFilePrintPreview()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    CPrintInfo info{&printer, false, true};
+    if (!OnPreparePrinting(&info))
+        return;
+    QPrintPreviewDialog preview(&printer, window());
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [this, &info](QPrinter* pPrinter) { PrintPage(*pPrinter, &info); });
+    preview.exec();
+}
+
+bool CView::OnEraseBkgnd(QPainter* pDC)
+{
+    pDC->fillRect(rect(), palette().color(QPalette::Base));
+    return true;
+}
+
+void CView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    OnEraseBkgnd(&painter);
+    OnDraw(&painter);
+}
+
+void CView::mousePressEvent(QMouseEvent* pEvent)
+{
+    Activate();
+    pEvent->accept();
+}
+
+void CView::focusInEvent(QFocusEvent* pEvent)
+{
+    Activate();
+    QWidget::focusInEvent(pEvent);
+}
+
+void CView::Activate()
+{
+    if (m_fnActivated)
+        m_fnActivated(this);
+}

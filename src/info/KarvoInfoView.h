@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/qt/View.h"
+
+class CKarvoDoc;
+
+// The text panel beside the board: counters, last move, the coming colours and
+// the pass total. No input and no commands of its own.
+class CKarvoInfoView : public CView
+{
+public:
+    explicit CKarvoInfoView(QWidget* pParent = nullptr);
+
+    CKarvoDoc* GetDocument() const;
+    void OnDraw(QPainter* pDC) override;
+};

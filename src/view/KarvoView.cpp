@@ -1,0 +1,107 @@
+// The board's input: mouse presses and the game commands, each one document operation.
+#include "view/KarvoView.h"
+
+#include "app/resources/CommandIds.h"
+#include "app/resources/StringTable.h"
+#include "framework/core/UserInterface.h"
+
+#include <QMouseEvent>
+
+CKarvoView::CKarvoView(QWidget* pParent) : CView(pParent)
+{
+    MapCommands();
+}
+
+CKarvoView::~CKarvoView() = default;
+
+void CKarvoView::MapCommands()
+{
+    MapCommand(KarvoCmd::StepBack, [this] { Navigate(&CKarvoDoc::StepBack); });
+    MapCommand(KarvoCmd::StepForward, [this] { Navigate(&CKarvoDoc::StepForward); });
+    MapCommand(KarvoCmd::GoToStart, [this] { Navigate(&CKarvoDoc::GoToStart); });
+    MapCommand(KarvoCmd::GoToEnd, [this] { Navigate(&CKarvoDoc::GoToEnd); });
+    // The play operations repaint every view themselves.
+    MapCommand(KarvoCmd::Pass, [this] { GetDocument()->PlayPass(); });
+    MapCommand(KarvoCmd::NullMove, [this] { GetDocument()->PlayNullMoves(1); });
+    MapCommand(KarvoCmd::NullMoves3, [this] { GetDocument()->PlayNullMoves(3); });
+    MapCommand(KarvoCmd::NullMoves5, [this] { GetDocument()->PlayNullMoves(5); });
+    MapCommand(KarvoCmd::NullToMove60, [this] { GetDocument()->PlayNullToMove60(); });
+    MapCommand(KarvoCmd::AboutPoint, [this] { OnAboutPoint(); });
+    MapCommand(StdCmd::FilePrint, [this] { OnFilePrint(); });
+    MapCommand(StdCmd::FilePrintDirect, [this] { OnFilePrint(true); });
+    MapCommand(StdCmd::FilePrintPreview, [this] { OnFilePrintPreview(); });
+}
+
+void CKarvoView::Navigate(void (CKarvoDoc::*pfnStep)())
+{
+    CKarvoDoc* pDoc = GetDocument();
+    (pDoc->*pfnStep)();
+    pDoc->UpdateAllViews();
+}
+
+void CKarvoView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    if (CKarvoDoc* pDoc = GetDocument()) {
+        pDoc->GoToEnd();
+        pDoc->UpdateAllViews();
+    }
+}
+
+std::optional<BoardPoint> CKarvoView::HitTestBoard(QPoint point) const
+{
+    return Geometry().HitTest(point.x(), point.y());
+}
+
+void CKarvoView::OnLButtonDown(QPoint point)
+{
+    const auto p = HitTestBoard(point);
+    if (!p)
+        return;
+    CKarvoDoc* pDoc = GetDocument();
+    if (pDoc->m_board[p->row][p->col] != Stone::Empty) {
+        AfxMessageBox(Str::MsgOccupied);
+        return;
+    }
+    pDoc->PlayStone(p->row, p->col);
+}
+
+void CKarvoView::OnRButtonDown(QPoint point)
+{
+    const auto p = HitTestBoard(point);
+    if (!p)
+        return;
+    CKarvoDoc* pDoc = GetDocument();
+    if (pDoc->m_board[p->row][p->col] == Stone::Empty) {
+        AfxMessageBox(Str::MsgInvalidPoint);
+        return;
+    }
+    // By hand, not a move: nothing is recorded and the document stays as modified as it was.
+    pDoc->RemoveStringAt(*p);
+    pDoc->UpdateAllViews();
+}
+
+void CKarvoView::OnAboutPoint()
+{
+    // Answers about the upper-left star point only, whatever was clicked last.
+    const bool bOccupied = GetDocument()->m_board[4][4] != Stone::Empty;
+    AfxMessageBox(bOccupied ? Str::MsgValidPoint : Str::MsgInvalidPoint);
+}
+
+void CKarvoView::mousePressEvent(QMouseEvent* pEvent)
+{
+    CView::mousePressEvent(pEvent);   // a press makes this the active view first
+    if (!GetDocument())
+        return;
+    const QPoint point = pEvent->position().toPoint();
+    if (pEvent->button() == Qt::LeftButton)
+        OnLButtonDown(point);
+    else if (pEvent->button() == Qt::RightButton)
+        OnRButtonDown(point);
+}
+
+void CKarvoView::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    // The second press of a double click does nothing: one stone, one removal.
+    pEvent->accept();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/qt/View.h"
+#include "model/KarvoDoc.h"
+#include "view/BoardGeometry.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <optional>
+
+// The board: painting, the mouse, and the game commands.
+class CKarvoView : public CView
+{
+public:
+    explicit CKarvoView(QWidget* pParent = nullptr);
+    ~CKarvoView() override;
+
+    CKarvoDoc* GetDocument() const { return static_cast<CKarvoDoc*>(CView::GetDocument()); }
+
+    void OnInitialUpdate() override;
+    void OnDraw(QPainter* pDC) override;
+
+    // The point a press at client position point selects, if any.
+    std::optional<BoardPoint> HitTestBoard(QPoint point) const;
+
+    void OnLButtonDown(QPoint point);
+    void OnRButtonDown(QPoint point);
+
+protected:
+    bool OnEraseBkgnd(QPainter* pDC) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+
+private:
+    void MapCommands();
+    void OnAboutPoint();
+    void Navigate(void (CKarvoDoc::*pfnStep)());
+
+    CBoardGeometry Geometry() const;
+    void PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& geometry);
+    void ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry);
+    static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
+    static void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
+
+    // The background stretched over the client area with the board on it, kept
+    // while size and pixel ratio stay; every paint starts the buffer from it.
+    QImage m_imgBackdrop;
+    CPixelPoint m_ptBackdropBoard{-1, -1};
+    QImage m_imgBuffer;
+};

@@ -1,0 +1,101 @@
+#include "app/KarvoApp.h"
+#include "app/MainFrame.h"
+#include "app/resources/CommandIds.h"
+#include "framework/qt/MessageSink.h"
+#include "info/KarvoInfoView.h"
+#include "view/KarvoView.h"
+
+#include <QSplitter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainFrame : public testing::Test
+{
+protected:
+    MainFrame() : frame(doc) { doc.OnNewDocument(); }
+    void ShowAt(int width)
+    {
+        frame.resize(width, 700);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    }
+    void Click(QWidget* pView, QPoint at) { QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, at); }
+
+    CMessageSink sink;
+    CKarvoDoc doc;
+    CMainFrame frame;
+};
+
+TEST_F(MainFrame, FixedTitleAndTwoPanesOfTheOneDocument)
+{
+    EXPECT_EQ(frame.windowTitle(),
+              QString::fromUtf8("Lumi式三色围棋Karvo1.1") + QString(21, QLatin1Char(' '))
+                  + QString::fromUtf8("…… Lumi three colors Go Lumi围 ……"));
+    QSplitter* pSplitter = frame.GetSplitter();
+    ASSERT_EQ(pSplitter->count(), 2);
+    EXPECT_EQ(pSplitter->widget(0), frame.GetBoardView());
+    EXPECT_EQ(pSplitter->widget(1), frame.GetInfoView());
+    EXPECT_EQ(frame.GetBoardView()->GetDocument(), &doc);
+    EXPECT_EQ(frame.GetInfoView()->GetDocument(), &doc);
+    EXPECT_EQ(frame.GetActiveView(), frame.GetBoardView());
+}
+
+TEST_F(MainFrame, BoardColumnKeepsItsWidthAndThePanelTakesTheRest)
+{
+    ShowAt(1024);
+    QSplitter* pSplitter = frame.GetSplitter();
+    EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
+    EXPECT_EQ(frame.GetInfoView()->width(), pSplitter->width() - CMainFrame::kBoardPaneWidth - pSplitter->handleWidth());
+    frame.resize(1200, 700);
+    QTRY_COMPARE(frame.GetSplitter()->width(), 1200);
+    EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
+    // Too narrow for both: the board takes it all and the panel disappears.
+    frame.resize(700, 700);
+    QTRY_COMPARE(frame.GetSplitter()->width(), 700);
+    EXPECT_EQ(frame.GetInfoView()->width(), 0);
+    EXPECT_GE(frame.GetBoardView()->width(), 700 - pSplitter->handleWidth());
+}
+
+TEST_F(MainFrame, ActivePaneDecidesWhereCommandsGo)
+{
+    ShowAt(1024);
+    Click(frame.GetBoardView(), {370, 310});
+    EXPECT_EQ(doc.m_nCurrentMove, 1);
+    EXPECT_TRUE(frame.IsCommandEnabled(KarvoCmd::Pass));
+
+    Click(frame.GetInfoView(), {50, 50});
+    EXPECT_EQ(frame.GetActiveView(), frame.GetInfoView());
+    EXPECT_FALSE(frame.IsCommandEnabled(KarvoCmd::Pass));
+    EXPECT_FALSE(frame.IsCommandEnabled(KarvoCmd::AboutPoint));
+    EXPECT_FALSE(frame.IsCommandEnabled(StdCmd::FilePrint));
+    // Navigation keeps the document's enabling but does nothing; null moves reach the frame's empty handler.
+    EXPECT_TRUE(frame.IsCommandEnabled(KarvoCmd::StepBack));
+    EXPECT_FALSE(frame.RouteCommand(KarvoCmd::StepBack));
+    EXPECT_TRUE(frame.IsCommandEnabled(KarvoCmd::NullMoves5));
+    EXPECT_TRUE(frame.RouteCommand(KarvoCmd::NullMoves5));
+    EXPECT_EQ(doc.m_nCurrentMove, 1);
+    EXPECT_EQ(doc.MoveCount(), 1);
+
+    Click(frame.GetBoardView(), {5, 5});   // outside the board: activates, plays nothing
+    EXPECT_EQ(frame.GetActiveView(), frame.GetBoardView());
+    EXPECT_TRUE(frame.RouteCommand(KarvoCmd::Pass));
+    EXPECT_EQ(doc.m_nPassCount, 1);
+    EXPECT_TRUE(sink.Take().empty());
+}
+
+TEST(KarvoApp, StartsOnANewGameWithTheWindowShown)
+{
+    CKarvoApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* pFrame = app.GetMainFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_TRUE(pFrame->isVisible());
+    EXPECT_EQ(app.GetDocument().MoveCount(), 0);
+    EXPECT_FALSE(app.GetDocument().IsModified());
+    EXPECT_EQ(app.GetDocument().GetViews().size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "framework/qt/View.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Draws one red square and counts its paints and the devices they went to.
+class CSquareView : public CView
+{
+public:
+    int m_nDraws = 0;
+    QPaintDevice* m_pLastDevice = nullptr;
+    void OnDraw(QPainter* pDC) override
+    {
+        ++m_nDraws;
+        m_pLastDevice = pDC->device();
+        pDC->fillRect(10, 10, 20, 20, Qt::red);
+    }
+};
+
+TEST(View, AttachesToItsDocumentAndDetachesWhenDestroyed)
+{
+    CDocument doc, other;
+    {
+        CSquareView view;
+        view.SetDocument(&doc);
+        EXPECT_EQ(doc.GetViews(), std::vector<CDocumentView*>{&view});
+        view.SetDocument(&other);
+        EXPECT_TRUE(doc.GetViews().empty());
+        EXPECT_EQ(other.GetViews().size(), 1u);
+    }
+    EXPECT_TRUE(other.GetViews().empty());
+    other.UpdateAllViews();   // nothing left to call
+}
+
+TEST(View, UpdateOfTheDocumentRepaintsThroughOnDraw)
+{
+    CDocument doc;
+    CSquareView view;
+    view.SetDocument(&doc);
+    view.resize(60, 60);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.m_nDraws > 0);
+    const int before = view.m_nDraws;
+    doc.UpdateAllViews();
+    QTRY_VERIFY(view.m_nDraws > before);
+}
+
+TEST(View, DefaultEraseFillsWithTheWindowColourBeforeDrawing)
+{
+    CSquareView view;
+    view.resize(60, 60);
+    const QImage image = view.grab().toImage();
+    EXPECT_EQ(image.pixelColor(15, 15), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(50, 50), view.palette().color(QPalette::Base));
+}
+
+TEST(View, PrintsAPageThroughTheSameOnDraw)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CSquareView view;
+    view.resize(60, 60);
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFileName(dir.filePath("page.pdf"));
+    CPrintInfo info{&printer, true, false};
+    ASSERT_TRUE(view.OnPreparePrinting(&info));   // direct: no dialog
+    ASSERT_TRUE(view.PrintPage(printer, &info));
+    EXPECT_EQ(view.m_pLastDevice, &printer);
+    QFile pdf(dir.filePath("page.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "app/resources/CommandIds.h"
+#include "framework/qt/MessageSink.h"
+#include "view/BoardFixture.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Messages = std::vector<std::string>;
+
+struct CUpdateCounter : CDocumentView
+{
+    int m_nUpdates = 0;
+    void OnUpdate(CDocumentView*, long) override { ++m_nUpdates; }
+};
+
+class BoardInput : public testing::Test
+{
+protected:
+    BoardInput()
+        : docCommands([this](unsigned nID) { return board.doc.CommandEnabled(nID); })
+        , route{&board.view, &docCommands}
+    {
+        board.view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&board.view));
+        board.doc.AddView(&counter);
+    }
+    ~BoardInput() override { board.doc.RemoveView(&counter); }
+
+    void Press(Qt::MouseButton button, BoardPoint p, int dx = 0, int dy = 0)
+    {
+        QTest::mouseClick(&board.view, button, Qt::NoModifier, CBoardFixture::At(p, dx, dy));
+    }
+
+    CMessageSink sink;
+    CBoardFixture board;
+    CUpdateCounter counter;
+    CUpdateOnlyTarget docCommands;
+    CCommandRoute route;
+};
+
+TEST_F(BoardInput, LeftClickPlaysAndAnOccupiedPointIsRefused)
+{
+    Press(Qt::LeftButton, {4, 4}, 14, 19);   // the far corner of the point's band
+    EXPECT_EQ(board.doc.m_board[4][4], Stone::Black);
+    EXPECT_TRUE(board.doc.IsModified());
+    EXPECT_EQ(counter.m_nUpdates, 1);
+    Press(Qt::LeftButton, {4, 5});
+    EXPECT_TRUE(sink.Take().empty());
+
+    board.doc.SetModifiedFlag(false);
+    for (BoardPoint p : {BoardPoint{4, 4}, BoardPoint{4, 5}}) {
+        Press(Qt::LeftButton, p, -15, -10);
+        EXPECT_EQ(sink.Take(), Messages{"禁手!"});
+    }
+    EXPECT_EQ(board.doc.m_nCurrentMove, 2);
+    EXPECT_EQ(board.doc.m_nLastX, -5);
+    EXPECT_FALSE(board.doc.IsModified());
+}
+
+TEST_F(BoardInput, RightClickRemovesTheWholeStringByHand)
+{
+    board.Play({{5, 5}, {1, 1}, {5, 6}});   // black string of two, a white stone apart
+    board.doc.SetModifiedFlag(false);
+    const int updates = counter.m_nUpdates;
+
+    Press(Qt::RightButton, {5, 6});
+    EXPECT_EQ(board.doc.m_board[5][5], Stone::Empty);
+    EXPECT_EQ(board.doc.m_board[5][6], Stone::Empty);
+    EXPECT_EQ(board.doc.m_board[1][1], Stone::White);
+    EXPECT_EQ(board.doc.m_nCurrentMove, 3);
+    EXPECT_EQ(board.doc.MoveCount(), 3);
+    EXPECT_FALSE(board.doc.IsModified());
+    EXPECT_EQ(counter.m_nUpdates, updates + 1);
+
+    Press(Qt::RightButton, {5, 5});
+    EXPECT_EQ(sink.Take(), Messages{"无效点!"});
+
+    // Stepping back rebuilds the position: the removed stones return, but for the one stepped over.
+    EXPECT_TRUE(route.Execute(KarvoCmd::StepBack));
+    EXPECT_EQ(board.doc.m_board[5][5], Stone::Black);
+    EXPECT_EQ(board.doc.m_board[5][6], Stone::Empty);
+}
+
+TEST_F(BoardInput, PressesOutsideTheAcceptedSquareDoNothing)
+{
+    board.Play({{1, 1}, {19, 19}});
+    const auto before = board.doc.m_board;
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+        for (QPoint at : {QPoint(84, 40), QPoint(655, 300), QPoint(100, 29), QPoint(640, 600), QPoint(700, 650)})
+            QTest::mouseClick(&board.view, button, Qt::NoModifier, at);
+    EXPECT_TRUE(sink.Take().empty());
+    EXPECT_EQ(board.doc.m_board, before);
+    EXPECT_EQ(board.doc.MoveCount(), 2);
+}
+
+TEST_F(BoardInput, DoubleClickActsOnce)
+{
+    // Through the window, so that the application itself turns the second press into a double click.
+    QWindow* pWindow = board.view.windowHandle();
+    ASSERT_NE(pWindow, nullptr);
+    QTest::mouseDClick(pWindow, Qt::LeftButton, Qt::NoModifier, CBoardFixture::At({9, 9}));
+    EXPECT_EQ(board.doc.MoveCount(), 1);
+    EXPECT_TRUE(sink.Take().empty());
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseDClick(pWindow, Qt::RightButton, Qt::NoModifier, CBoardFixture::At({9, 9}));
+    EXPECT_EQ(board.doc.m_board[9][9], Stone::Empty);
+    EXPECT_TRUE(sink.Take().empty());   // no "无效点!" for the second press
+}
+
+TEST_F(BoardInput, SteppingBackThenPlayingCutsTheRecord)
+{
+    for (int col = 1; col <= 10; ++col)
+        board.doc.PlayStone(2, col);
+    for (int i = 0; i < 3; ++i)
+        route.Execute(KarvoCmd::StepBack);
+    Press(Qt::LeftButton, {12, 12});
+    EXPECT_EQ(board.doc.MoveCount(), 8);
+    EXPECT_EQ(board.doc.m_moves.back(), (BoardPoint{12, 12}));
+}
+
+TEST_F(BoardInput, AboutPointCommandAnswersForTheUpperLeftStarPointOnly)
+{
+    board.Play({{10, 10}});
+    EXPECT_TRUE(route.Execute(KarvoCmd::AboutPoint));
+    EXPECT_EQ(sink.Take(), Messages{"无效点!"});
+    board.doc.PlayStone(4, 4);
+    board.doc.m_board[4][4] = Stone::Third;
+    const int updates = counter.m_nUpdates;
+    route.Execute(KarvoCmd::AboutPoint);
+    EXPECT_EQ(sink.Take(), Messages{"有效点!"});
+    EXPECT_EQ(board.doc.m_board[4][4], Stone::Third);
+    EXPECT_EQ(counter.m_nUpdates, updates);
+}
+
+TEST_F(BoardInput, NavigationFollowsTheDocumentsEnablingAndRepaintsOnce)
+{
+    for (unsigned nID : {KarvoCmd::StepBack, KarvoCmd::GoToStart, KarvoCmd::StepForward, KarvoCmd::GoToEnd})
+        EXPECT_FALSE(route.Execute(nID)) << nID;   // a new game: all disabled
+    EXPECT_EQ(counter.m_nUpdates, 0);
+
+    board.Play({{1, 1}, {2, 2}, {3, 3}});
+    const struct
+    {
+        unsigned nID;
+        int nMoveAfter;
+    } steps[] = {{KarvoCmd::StepBack, 2}, {KarvoCmd::GoToStart, 0}, {KarvoCmd::StepForward, 1}, {KarvoCmd::GoToEnd, 3}};
+    for (const auto& step : steps) {
+        const int updates = counter.m_nUpdates;
+        EXPECT_TRUE(route.Execute(step.nID));
+        EXPECT_EQ(board.doc.m_nCurrentMove, step.nMoveAfter);
+        EXPECT_EQ(counter.m_nUpdates, updates + 1);
+    }
+    EXPECT_FALSE(route.IsEnabled(KarvoCmd::StepForward));
+    EXPECT_TRUE(route.IsEnabled(KarvoCmd::StepBack));
+}
+
+TEST_F(BoardInput, PassAndNullMovesRepaintOncePerStep)
+{
+    const struct
+    {
+        unsigned nID;
+        int nSteps;
+    } commands[] = {{KarvoCmd::Pass, 1}, {KarvoCmd::NullMove, 1}, {KarvoCmd::NullMoves3, 3}, {KarvoCmd::NullMoves5, 5}};
+    int move = 0;
+    for (const auto& command : commands) {
+        const int updates = counter.m_nUpdates;
+        EXPECT_TRUE(route.IsEnabled(command.nID));
+        EXPECT_TRUE(route.Execute(command.nID));
+        move += command.nSteps;
+        EXPECT_EQ(board.doc.m_nCurrentMove, move);
+        EXPECT_EQ(counter.m_nUpdates, updates + command.nSteps);
+    }
+    EXPECT_EQ(board.doc.m_nPassCount, 1);
+
+    route.Execute(KarvoCmd::NullToMove60);
+    EXPECT_EQ(board.doc.m_nCurrentMove, 60);
+    const int updates = counter.m_nUpdates;
+    route.Execute(KarvoCmd::NullToMove60);   // already there: nothing, not even a repaint
+    EXPECT_EQ(board.doc.m_nCurrentMove, 60);
+    EXPECT_EQ(counter.m_nUpdates, updates);
+    Press(Qt::LeftButton, {10, 10});
+    EXPECT_EQ(board.doc.m_nCurrentMove, 61);
+}
+
+TEST_F(BoardInput, InitialUpdateShowsAnOpenedRecordAtItsEnd)
+{
+    board.doc.m_moves = {{4, 4}, PassPoint, {16, 16}};   // as a file load leaves it
+    board.doc.SendInitialUpdate();
+    EXPECT_EQ(board.doc.m_nCurrentMove, 3);
+    EXPECT_EQ(board.doc.m_board[16][16], Stone::Black);
+    EXPECT_GE(counter.m_nUpdates, 1);
+    EXPECT_TRUE(route.IsEnabled(KarvoCmd::StepBack));
+    EXPECT_FALSE(route.IsEnabled(KarvoCmd::GoToEnd));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "app/resources/ResourceIds.h"
+#include "framework/qt/Bitmaps.h"
+#include "view/BoardFixture.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kMarkerGrey = qRgb(192, 192, 192);
+
+bool IsRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+
+bool IsWood(QRgb c)
+{
+    return std::abs(qRed(c) - 225) < 10 && std::abs(qGreen(c) - 164) < 10 && std::abs(qBlue(c) - 74) < 10;
+}
+
+// Red pixels in the box a number of point p is written in.
+int RedPixelsAt(const QImage& image, BoardPoint p)
+{
+    const QPoint topLeft = CBoardFixture::At(p, -15, -10);
+    int n = 0;
+    for (int y = topLeft.y(); y < topLeft.y() + 30; ++y)
+        for (int x = topLeft.x(); x < topLeft.x() + 30; ++x)
+            n += IsRed(image.pixel(x, y));
+    return n;
+}
+
+class BoardPaint : public testing::Test
+{
+protected:
+    CBoardFixture board;
+};
+
+TEST_F(BoardPaint, NewGameShowsTheBoardOnWhite)
+{
+    const QImage image = board.Render();
+    ASSERT_EQ(image.size(), QSize(800, 700));
+    EXPECT_TRUE(IsWood(image.pixel(CBoardFixture::At({10, 10}, 7, 7))));
+    EXPECT_LT(qGray(image.pixel(CBoardFixture::At({10, 10}))), 90);   // the line crossing, no marker
+    for (QPoint white : {QPoint(59, 300), QPoint(680, 100), QPoint(300, 620), QPoint(799, 699), QPoint(61, 1)})
+        EXPECT_EQ(image.pixel(white), kWhite) << white.x() << "," << white.y();
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            ASSERT_FALSE(IsRed(image.pixel(x, y)));
+}
+
+TEST_F(BoardPaint, EachGridValueDrawsItsStoneAndOthersNothing)
+{
+    board.doc.m_board[3][3] = Stone::Black;
+    board.doc.m_board[3][5] = Stone::White;
+    board.doc.m_board[3][7] = Stone::Third;
+    board.doc.m_board[3][9] = Stone::Frame;
+    const QImage image = board.Render();
+    auto grey = [&](BoardPoint p) { return qGray(image.pixel(CBoardFixture::At(p, 8, 8))); };
+    EXPECT_LT(grey({3, 3}), 70);
+    EXPECT_GT(grey({3, 5}), 190);
+    EXPECT_GT(grey({3, 7}), 110);
+    EXPECT_LT(grey({3, 7}), 180);
+    EXPECT_TRUE(IsWood(image.pixel(CBoardFixture::At({3, 9}, 8, 8))));
+    // Outside its disc a stone's square shows the board, not the stone picture's white.
+    for (BoardPoint p : {BoardPoint{3, 3}, BoardPoint{3, 5}, BoardPoint{3, 7}})
+        EXPECT_TRUE(IsWood(image.pixel(CBoardFixture::At(p, -14, -14))));
+    // The picture's white inside the disc stays white (the mask made it so).
+    EXPECT_EQ(image.pixel(CBoardFixture::At({3, 5}, -5, -5)), LoadBitmap(Res::BmpWhite).pixel(10, 10));
+}
+
+TEST_F(BoardPaint, MarkerIsATwelvePixelLightGreyDiscOnTheLastAppliedMove)
+{
+    board.Play({{5, 5}, {10, 10}});   // the marker goes on the white stone
+    const QImage image = board.Render();
+    EXPECT_EQ(image.pixel(CBoardFixture::At({10, 10})), kMarkerGrey);
+    EXPECT_NE(image.pixel(CBoardFixture::At({5, 5})), kMarkerGrey);
+    auto outline = [&](int dx, int dy) { return qGray(image.pixel(CBoardFixture::At({10, 10}, dx, dy))) < 80; };
+    EXPECT_TRUE(outline(-6, 0) && outline(5, 0) && outline(0, -6) && outline(0, 5));
+    EXPECT_FALSE(outline(-7, 0) || outline(6, 0) || outline(0, -7) || outline(0, 6));
+
+    board.doc.StepBack();
+    EXPECT_EQ(board.Render().pixel(CBoardFixture::At({5, 5})), kMarkerGrey);
+    board.doc.StepForward();
+    board.doc.PlayPass();
+    EXPECT_NE(board.Render().pixel(CBoardFixture::At({10, 10})), kMarkerGrey);
+    board.doc.GoToStart();
+    const QImage start = board.Render();
+    EXPECT_LT(qGray(start.pixel(CBoardFixture::At({10, 10}))), 90);   // no stone, no marker
+    EXPECT_EQ(RedPixelsAt(start, {5, 5}), 0);
+}
+
+TEST_F(BoardPaint, RemovedStoneLosesItsNumberButKeepsTheMarker)
+{
+    board.Play({{5, 5}, {8, 8}});
+    QImage image = board.Render();
+    EXPECT_GT(RedPixelsAt(image, {5, 5}), 5);
+    EXPECT_GT(RedPixelsAt(image, {8, 8}), 5);
+    board.doc.RemoveStringAt({8, 8});
+    image = board.Render();
+    EXPECT_EQ(RedPixelsAt(image, {8, 8}), 0);
+    EXPECT_EQ(image.pixel(CBoardFixture::At({8, 8})), kMarkerGrey);
+    EXPECT_GT(RedPixelsAt(image, {5, 5}), 5);
+}
+
+TEST_F(BoardPaint, OnlyTheLastTenEntriesCarryNumbersPassesIncluded)
+{
+    std::vector<BoardPoint> points;
+    for (int col = 1; col <= 19; col += 3)
+        points.push_back({3, col});
+    for (int col = 1; col <= 19; col += 3)
+        points.push_back({7, col});   // 14 stones
+    for (BoardPoint p : points)
+        board.doc.PlayStone(p.row, p.col);
+    QImage image = board.Render();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(RedPixelsAt(image, points[i]) > 0, i >= 4) << "move " << i + 1;
+
+    board.doc.PlayPass();
+    board.doc.PlayNullMoves(2);   // three of the last ten entries are not stones
+    image = board.Render();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(RedPixelsAt(image, points[i]) > 0, i >= 7) << "move " << i + 1;
+}
+
+TEST_F(BoardPaint, EntriesOffTheGridDrawNoMarkerAndNoNumber)
+{
+    board.Play({{5, 5}});
+    board.doc.PlayPass();
+    const QImage reference = board.Render();
+    // (5, -1) would put a marker and a number on the white left of the board.
+    for (BoardPoint bad : {BoardPoint{5, -1}, BoardPoint{-4, 7}, BoardPoint{7, -4}, BoardPoint{-1, -1}, BoardPoint{40, 3},
+                           BoardPoint{3, 1000}, BoardPoint{INT32_MIN, INT32_MIN}}) {
+        board.doc.m_moves[1] = bad;
+        EXPECT_EQ(board.Render(), reference) << bad.row << "," << bad.col;
+    }
+}
+
+TEST_F(BoardPaint, SmallClientAreaCutsTheBoardAndAnyTargetGetsTheSamePixels)
+{
+    board.Play({{1, 1}, {19, 19}});
+    board.view.resize(400, 300);
+    const QImage image = board.Render();
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    EXPECT_NE(image.pixel(399, 299), kWhite);
+    EXPECT_LT(qGray(image.pixel(CBoardFixture::At({1, 1}, 8, 8))), 70);
+
+    // A printer or preview page is drawn by the same OnDraw at the client size.
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::green);
+    QPainter painter(&page);
+    board.view.OnDraw(&painter);
+    painter.end();
+    EXPECT_EQ(page, image);
+}
+
+TEST_F(BoardPaint, HighPixelRatioKeepsTheGeometryInLogicalPixels)
+{
+    board.Play({{1, 1}, {19, 19}});
+    QImage page(800 * 2, 700 * 2, QImage::Format_RGB32);
+    page.setDevicePixelRatio(2);
+    QPainter painter(&page);
+    board.view.OnDraw(&painter);
+    painter.end();
+    auto device = [&](BoardPoint p, int dx, int dy) { return page.pixel(CBoardFixture::At(p, dx, dy) * 2); };
+    EXPECT_LT(qGray(device({1, 1}, 8, 8)), 70);
+    EXPECT_GT(qGray(device({19, 19}, 8, 8)), 190);
+    EXPECT_EQ(device({19, 19}, 0, 0), kMarkerGrey);
+    EXPECT_EQ(device({19, 19}, 60, 60), kWhite);   // beyond the board picture
+}
+
+} // namespace
