@@ -7,6 +7,7 @@
 #include "framework/core/FileException.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -47,13 +48,19 @@ void CKarvoDoc::Serialize(CArchive& ar)
         nCount > MaxEntriesFor(ar.BytesLeft()))
         throw CArchiveException(CArchiveException::badCount);
 
+    // Entries are read in blocks; what the data does not reach stays (0, 0).
     std::vector<BoardPoint> moves(nCount);
-    for (BoardPoint& p : moves) {
-        std::uint8_t bytes[kEntryBytes] = {};
-        const std::size_t got = ar.Read(bytes, sizeof bytes);
-        p.row = static_cast<std::int32_t>(DecodeLE32(bytes));
-        p.col = static_cast<std::int32_t>(DecodeLE32(bytes + 4));
-        if (got < sizeof bytes)
+    constexpr std::size_t kBlockEntries = 8192;
+    std::vector<std::uint8_t> block(kBlockEntries * kEntryBytes);
+    for (std::size_t first = 0; first < moves.size(); first += kBlockEntries) {
+        const std::size_t want = std::min(kBlockEntries, moves.size() - first) * kEntryBytes;
+        const std::size_t got = ar.Read(block.data(), want);
+        std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.begin() + static_cast<std::ptrdiff_t>(want), 0);
+        for (std::size_t i = 0; i * kEntryBytes < want; ++i) {
+            const std::uint8_t* bytes = block.data() + i * kEntryBytes;
+            moves[first + i] = {static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))};
+        }
+        if (got < want)
             break;
     }
     m_moves.swap(moves);

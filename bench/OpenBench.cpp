@@ -1,0 +1,107 @@
+// Opening a long game: the record file read through the document handling
+// (open, read, Serialize, initial update's GoToEnd) against the model's own
+// GoToEnd of the same record already in memory.
+#include "RecordShapes.h"
+#include "framework/core/DocumentManager.h"
+#include "model/KarvoDoc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEntries = 1'000'000;
+
+// The board view's part of opening: play the record to its end.
+struct CReplayingView : CDocumentView
+{
+    CKarvoDoc* doc = nullptr;
+    void OnUpdate(CDocumentView*, long) override {}
+    void OnInitialUpdate() override { doc->GoToEnd(); }
+};
+
+std::string RecordFile(RecordShape shape)
+{
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("karvo-bench-" + ShapeName(shape) + "-" + std::to_string(getpid()) + ".krv");
+    CKarvoDoc doc;
+    doc.OnNewDocument();
+    doc.m_moves = MakeRecord(shape, kEntries);
+    CDocumentManager manager(doc, ".krv");
+    if (!manager.OnSaveDocument(path.string()))
+        std::abort();
+    return path.string();
+}
+
+void OpenThroughDocument(benchmark::State& state, RecordShape shape)
+{
+    const std::string path = RecordFile(shape);
+    CKarvoDoc doc;
+    CReplayingView view;
+    view.doc = &doc;
+    doc.AddView(&view);
+    CDocumentManager manager(doc, ".krv");
+    for (auto _ : state) {
+        doc.OnNewDocument();   // not the open file, so each pass reads it again
+        if (manager.OpenDocumentFile(path) != OpenResult::Opened)
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(doc.m_board);
+    }
+    std::filesystem::remove(path);
+}
+
+void ModelGoToEnd(benchmark::State& state, RecordShape shape)
+{
+    CKarvoDoc doc;
+    doc.OnNewDocument();
+    doc.m_moves = MakeRecord(shape, kEntries);
+    for (auto _ : state) {
+        doc.GoToStart();
+        doc.GoToEnd();
+        benchmark::DoNotOptimize(doc.m_board);
+    }
+}
+
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (const RecordShape shape : kAllShapes) {
+        benchmark::RegisterBenchmark(("Open/" + ShapeName(shape)).c_str(), OpenThroughDocument, shape)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("GoToEnd/" + ShapeName(shape)).c_str(), ModelGoToEnd, shape)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    bool ok = true;
+    std::printf("\nshape      open/GoToEnd (10^6 entries; goal at most 3)\n");
+    for (const RecordShape shape : kAllShapes) {
+        const auto open = reporter.ns.find("Open/" + ShapeName(shape));
+        const auto end = reporter.ns.find("GoToEnd/" + ShapeName(shape));
+        if (open == reporter.ns.end() || end == reporter.ns.end())
+            continue;
+        const double ratio = open->second / end->second;
+        std::printf("%-10s %.2f\n", ShapeName(shape).c_str(), ratio);
+        ok = ok && ratio <= 3;
+    }
+    std::printf(ok ? "open goal met\n" : "OPEN GOAL MISSED\n");
+    return 0;
+}
