@@ -59,6 +59,13 @@ TEST(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
             packaged.insert(strLine.section(' ', -1).mid(QStringLiteral("./usr/").size()));
     }
     EXPECT_EQ(packaged, FilesUnder(Staged("")));
+
+    // And it would install here: its dependencies are met and no other
+    // package owns its files. Nothing is written.
+    KARVO_FIND_TOOL_OR_SKIP(strDpkg, "dpkg");
+    const CToolRun install = RunTool(strDpkg, {"--dry-run", "--install", strDeb});
+    ASSERT_TRUE(install.bFinished);
+    EXPECT_EQ(install.nExitCode, 0) << install.out.toStdString() << install.err.toStdString();
 }
 
 } // namespace
