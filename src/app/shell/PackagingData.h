@@ -4,6 +4,8 @@
 // register itself. The desktop entry carries @EXEC@ and @TRYEXEC@ for the
 // program's own path.
 namespace Packaging {
+// The desktop id, without ".desktop".
+extern const char kAppId[];
 extern const char kDesktopEntryTemplate[];
 extern const char kMimePackage[];
 extern const char kAppIcon[];

@@ -12,10 +12,6 @@
 
 namespace {
 
-const char kDesktopFile[] = "applications/karvo.desktop";
-const char kMimeFile[] = "mime/packages/karvo.xml";
-const char kAppIconFile[] = "icons/hicolor/scalable/apps/karvo.svg";
-const char kDocIconFile[] = "icons/hicolor/scalable/mimetypes/application-x-karvo.svg";
 
 QByteArray ReadAll(const QString& strPath)
 {
@@ -75,12 +71,22 @@ std::vector<CRegistrationFile> CShellRegistration::Files() const
     strEntry.replace(QLatin1String("@TRYEXEC@"), DesktopStringValue(m_strProgramPath));
     strEntry.replace(QLatin1String("@EXEC@"),
                      DesktopStringValue(DesktopExecArgument(m_strProgramPath, true)));
+    // Named after the desktop id, as an installed copy is, so that the two
+    // are one program to the desktop and the user's copy simply wins.
+    const QString strId = QLatin1String(Packaging::kAppId);
     return {
-        {QLatin1String(kMimeFile), QByteArray(Packaging::kMimePackage)},
-        {QLatin1String(kAppIconFile), QByteArray(Packaging::kAppIcon)},
-        {QLatin1String(kDocIconFile), QByteArray(Packaging::kDocumentIcon)},
-        {QLatin1String(kDesktopFile), strEntry.toUtf8()},
+        {QStringLiteral("mime/packages/%1.xml").arg(strId), QByteArray(Packaging::kMimePackage)},
+        {QStringLiteral("icons/hicolor/scalable/apps/%1.svg").arg(strId), QByteArray(Packaging::kAppIcon)},
+        {QStringLiteral("icons/hicolor/scalable/mimetypes/%1.svg")
+             .arg(QString::fromLatin1(kMimeType).replace(QLatin1Char('/'), QLatin1Char('-'))),
+         QByteArray(Packaging::kDocumentIcon)},
+        {DesktopFilePath(), strEntry.toUtf8()},
     };
+}
+
+QString CShellRegistration::DesktopFilePath()
+{
+    return QStringLiteral("applications/%1.desktop").arg(QLatin1String(Packaging::kAppId));
 }
 
 bool CShellRegistration::RegisterShellFileTypes() const

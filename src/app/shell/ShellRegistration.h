@@ -25,6 +25,8 @@ public:
     static CShellRegistration ForCurrentUser();
 
     std::vector<CRegistrationFile> Files() const;
+    // The desktop entry among them, relative to the data folder.
+    static QString DesktopFilePath();
 
     // Writes the files that are missing or differ, stopping silently at the
     // first one that cannot be written. True when a file was written.

@@ -64,17 +64,18 @@ TEST_F(RegistrationTest, WritesTheFourFilesOnlyWhenMissingOrDifferent)
 {
     const CShellRegistration reg(DataHome(), "/opt/karvo/bin/karvo");
     EXPECT_TRUE(reg.RegisterShellFileTypes());
-    for (const char* path : {"applications/karvo.desktop", "mime/packages/karvo.xml",
-                             "icons/hicolor/scalable/apps/karvo.svg",
+    for (const char* path : {"applications/org.karvo.Karvo.desktop", "mime/packages/org.karvo.Karvo.xml",
+                             "icons/hicolor/scalable/apps/org.karvo.Karvo.svg",
                              "icons/hicolor/scalable/mimetypes/application-x-karvo.svg"})
         EXPECT_TRUE(QFileInfo(QDir(DataHome()).filePath(path)).size() > 0) << path;
 
-    const QString strMime = QDir(DataHome()).filePath("mime/packages/karvo.xml");
-    const QString strEntry = QDir(DataHome()).filePath("applications/karvo.desktop");
+    const QString strMime = QDir(DataHome()).filePath("mime/packages/org.karvo.Karvo.xml");
+    const QString strEntry = QDir(DataHome()).filePath(CShellRegistration::DesktopFilePath());
     const QByteArray entry = ReadFile(strEntry);
     EXPECT_TRUE(entry.contains("\nExec=\"/opt/karvo/bin/karvo\" %f\n"));
     EXPECT_TRUE(entry.contains("\nExec=\"/opt/karvo/bin/karvo\" -p %f\n"));
     EXPECT_TRUE(entry.contains("\nMimeType=application/x-karvo;\n"));
+    EXPECT_TRUE(entry.contains("\nIcon=org.karvo.Karvo\n"));
     EXPECT_TRUE(ReadFile(strMime).contains("<glob pattern=\"*.krv\"/>"));
 
     // Nothing differs: nothing is written, not even the same bytes again
@@ -105,7 +106,7 @@ TEST_F(RegistrationTest, AFolderThatCannotBeWrittenIsSkippedSilently)
     const CShellRegistration reg(DataHome(), "/opt/karvo");
     EXPECT_TRUE(reg.RegisterShellFileTypes());   // the MIME package and the icons went in
     EXPECT_FALSE(QFileInfo(QDir(DataHome()).filePath("applications")).isDir());
-    EXPECT_TRUE(QFile::exists(QDir(DataHome()).filePath("mime/packages/karvo.xml")));
+    EXPECT_TRUE(QFile::exists(QDir(DataHome()).filePath("mime/packages/org.karvo.Karvo.xml")));
 
     // No data folder to be had at all.
     ASSERT_TRUE(WriteFile(m_dir.filePath("blocked"), "file"));
@@ -149,7 +150,7 @@ TEST_F(RegistrationTest, TheDesktopEntryIsValidForAwkwardProgramPaths)
         reg.RegisterShellFileTypes();
         QProcess validate;
         validate.setProcessChannelMode(QProcess::MergedChannels);
-        validate.start(strValidate, {QDir(DataHome()).filePath("applications/karvo.desktop")});
+        validate.start(strValidate, {QDir(DataHome()).filePath(CShellRegistration::DesktopFilePath())});
         ASSERT_TRUE(validate.waitForFinished(30000));
         EXPECT_EQ(validate.exitCode(), 0) << szFolder << "\n" << validate.readAll().toStdString();
     }
@@ -178,7 +179,7 @@ TEST_F(RegistrationTest, ALauncherPassesExactlyTheProgramAndTheFile)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KARVO_ARGS", strArgs);
         gio.setProcessEnvironment(env);
-        gio.start(strGio, {"launch", QDir(DataHome()).filePath("applications/karvo.desktop"), strGame});
+        gio.start(strGio, {"launch", QDir(DataHome()).filePath(CShellRegistration::DesktopFilePath()), strGame});
         ASSERT_TRUE(gio.waitForFinished(30000));
         // GLib looks the program up before it turns "%%" back into "%", so it
         // declines an entry for a program under such a folder: nothing runs,
