@@ -2,7 +2,6 @@
 
 #include "app/CommandTable.h"
 #include "app/KeyIndicators.h"
-#include "app/PaneSplitter.h"
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
 #include "app/resources/CommandIds.h"
@@ -17,6 +16,7 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QSplitter>
 
 #include <algorithm>
 
@@ -129,7 +129,9 @@ int CMainFrame::OnCreate(unsigned nIDResource)
 
 bool CMainFrame::OnCreateClient()
 {
-    m_wndSplitter = new CPaneSplitter(kBoardPaneWidth, this);
+    m_wndSplitter = new QSplitter(Qt::Horizontal, this);
+    m_wndSplitter->setObjectName(QStringLiteral("splitter"));
+    m_wndSplitter->setChildrenCollapsible(true);
     m_pBoardView = new CKarvoView(m_wndSplitter);
     m_pInfoView = new CKarvoInfoView(m_wndSplitter);
     for (CView* pView : {static_cast<CView*>(m_pBoardView), static_cast<CView*>(m_pInfoView)}) {
@@ -137,6 +139,7 @@ bool CMainFrame::OnCreateClient()
         pView->SetActivationListener([this](CView* pActivated) { SetActiveView(pActivated); });
         pView->setMinimumSize(0, 0);
     }
+    // The board column keeps its width; the info panel takes what remains.
     m_wndSplitter->addWidget(m_pBoardView);
     m_wndSplitter->addWidget(m_pInfoView);
     m_wndSplitter->setStretchFactor(0, 0);
@@ -222,11 +225,6 @@ QAction* CMainFrame::GetMenuItem(unsigned nID) const
         if (nItemID == nID && !qobject_cast<QToolBar*>(pAction->parent()))
             return pAction;
     return nullptr;
-}
-
-QSplitter* CMainFrame::GetSplitter() const
-{
-    return m_wndSplitter;
 }
 
 void CMainFrame::SetRecentFileMenu(const QStringList& texts)

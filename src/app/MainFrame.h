@@ -14,7 +14,6 @@
 class CKarvoDoc;
 class CKarvoInfoView;
 class CKarvoView;
-class CPaneSplitter;
 class CStatusBar;
 class CToolBar;
 class CView;
@@ -46,7 +45,7 @@ public:
 
     CKarvoView* GetBoardView() const { return m_pBoardView; }
     CKarvoInfoView* GetInfoView() const { return m_pInfoView; }
-    QSplitter* GetSplitter() const;
+    QSplitter* GetSplitter() const { return m_wndSplitter; }
     CToolBar* GetToolBar() const { return m_wndToolBar; }
     CStatusBar* GetStatusBar() const { return m_wndStatusBar; }
     QMenu* FileMenu() const { return m_pFileMenu; }
@@ -102,7 +101,7 @@ private:
 
     CStatusBar* m_wndStatusBar = nullptr;
     CToolBar* m_wndToolBar = nullptr;
-    CPaneSplitter* m_wndSplitter = nullptr;
+    QSplitter* m_wndSplitter = nullptr;
     CKarvoView* m_pBoardView = nullptr;
     CKarvoInfoView* m_pInfoView = nullptr;
     CView* m_pActiveView = nullptr;
