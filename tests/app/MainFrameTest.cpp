@@ -59,6 +59,38 @@ TEST_F(MainFrame, BoardColumnKeepsItsWidthAndThePanelTakesTheRest)
     EXPECT_GE(frame.GetBoardView()->width(), 700 - pSplitter->handleWidth());
 }
 
+TEST_F(MainFrame, SplitterGivesTheBoardItsWidthBackAndKeepsADraggedBar)
+{
+    ShowAt(1024);
+    QSplitter* pSplitter = frame.GetSplitter();
+    // After a narrow spell the board column is 750 again.
+    frame.resize(600, 700);
+    QTRY_COMPARE(pSplitter->width(), 600);
+    EXPECT_EQ(frame.GetInfoView()->width(), 0);
+    frame.resize(1024, 700);
+    QTRY_COMPARE(pSplitter->width(), 1024);
+    EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
+    // Exactly the board column and the bar: still no room for the panel.
+    frame.resize(CMainFrame::kBoardPaneWidth + pSplitter->handleWidth(), 700);
+    QTRY_COMPARE(pSplitter->width(), CMainFrame::kBoardPaneWidth + pSplitter->handleWidth());
+    EXPECT_EQ(frame.GetInfoView()->width(), 0);
+    EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
+
+    // Dragging the bar moves the split, and a later resize keeps it.
+    frame.resize(1024, 700);
+    QTRY_COMPARE(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
+    QWidget* pHandle = pSplitter->handle(1);
+    const QPoint grip = pHandle->rect().center();
+    QTest::mousePress(pHandle, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(pHandle, grip - QPoint(150, 0));
+    QTest::mouseRelease(pHandle, Qt::LeftButton, Qt::NoModifier, grip - QPoint(150, 0));
+    QTRY_COMPARE(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth - 150);
+    frame.resize(1200, 700);
+    QTRY_COMPARE(pSplitter->width(), 1200);
+    EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth - 150);
+    EXPECT_EQ(frame.GetInfoView()->width(), 1200 - (CMainFrame::kBoardPaneWidth - 150) - pSplitter->handleWidth());
+}
+
 TEST_F(MainFrame, ActivePaneDecidesWhereCommandsGo)
 {
     ShowAt(1024);

@@ -16,6 +16,7 @@ constexpr unsigned InfoPassed = 1013;         // "%1.pass"
 constexpr unsigned InfoComing = 1014;         // "%1.……"
 constexpr unsigned InfoPassTotal = 1015;      // "共计虚着pass %1手"
 constexpr unsigned AppName = 57344;           // "Karvo"
+constexpr unsigned Idle = 57345;              // "就绪", the status bar's message when nothing is highlighted
 constexpr unsigned OpenFileTitle = 61440;     // "打开"
 constexpr unsigned SaveFileTitle = 61441;     // "保存为"
 constexpr unsigned AllFilesFilter = 61442;    // "所有文件 (*.*)"

@@ -19,6 +19,14 @@ std::optional<bool> CCmdTarget::OnUpdateCmdUI(unsigned nID) const
     return it->second();
 }
 
+std::optional<bool> CCmdTarget::OnUpdateCheck(unsigned nID) const
+{
+    const auto it = m_checks.find(nID);
+    if (it == m_checks.end())
+        return std::nullopt;
+    return it->second();
+}
+
 void CCmdTarget::MapCommand(unsigned nID, std::function<void()> fnHandler)
 {
     m_handlers[nID] = std::move(fnHandler);
@@ -27,6 +35,11 @@ void CCmdTarget::MapCommand(unsigned nID, std::function<void()> fnHandler)
 void CCmdTarget::MapUpdate(unsigned nID, std::function<bool()> fnEnabled)
 {
     m_updates[nID] = std::move(fnEnabled);
+}
+
+void CCmdTarget::MapCheck(unsigned nID, std::function<bool()> fnChecked)
+{
+    m_checks[nID] = std::move(fnChecked);
 }
 
 CCommandRoute::CCommandRoute(std::initializer_list<CCmdTarget*> targets)
@@ -46,6 +59,14 @@ bool CCommandRoute::IsEnabled(unsigned nID) const
             return *enabled;
     return std::any_of(m_targets.begin(), m_targets.end(),
                        [nID](const CCmdTarget* pTarget) { return pTarget->HasHandler(nID); });
+}
+
+bool CCommandRoute::IsChecked(unsigned nID) const
+{
+    for (const CCmdTarget* pTarget : m_targets)
+        if (const auto checked = pTarget->OnUpdateCheck(nID))
+            return *checked;
+    return false;
 }
 
 bool CCommandRoute::Execute(unsigned nID) const

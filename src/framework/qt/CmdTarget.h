@@ -18,14 +18,18 @@ public:
     virtual bool HasHandler(unsigned nID) const { return m_handlers.contains(nID); }
     // The enabled state this target decides for nID, if it decides one.
     virtual std::optional<bool> OnUpdateCmdUI(unsigned nID) const;
+    // The check mark this target decides for nID, if it decides one.
+    virtual std::optional<bool> OnUpdateCheck(unsigned nID) const;
 
 protected:
     void MapCommand(unsigned nID, std::function<void()> fnHandler);
     void MapUpdate(unsigned nID, std::function<bool()> fnEnabled);
+    void MapCheck(unsigned nID, std::function<bool()> fnChecked);
 
 private:
     std::unordered_map<unsigned, std::function<void()>> m_handlers;
     std::unordered_map<unsigned, std::function<bool()>> m_updates;
+    std::unordered_map<unsigned, std::function<bool()>> m_checks;
 };
 
 // A target that only answers update queries through a function (a document
@@ -52,6 +56,8 @@ public:
     explicit CCommandRoute(std::vector<CCmdTarget*> targets);
 
     bool IsEnabled(unsigned nID) const;
+    // Whether the command's item carries a check mark (none when nobody says).
+    bool IsChecked(unsigned nID) const;
     // True when a handler ran.
     bool Execute(unsigned nID) const;
 

@@ -1,0 +1,74 @@
+#include "app/ToolBar.h"
+
+#include "app/CommandTable.h"
+
+#include <QAction>
+#include <QPalette>
+#include <QPixmap>
+
+#include <algorithm>
+
+std::vector<QPixmap> LoadToolBarImages(unsigned nIDResource, int nCount, const QPalette& palette)
+{
+    const QImage bitmap(QStringLiteral(":/toolbar/%1.png").arg(nIDResource));
+    const QSize size = CToolBar::kButtonImageSize;
+    if (bitmap.isNull() || bitmap.height() != size.height() || bitmap.width() < size.width() * nCount)
+        return {};
+
+    QImage mapped = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const QRgb text = palette.color(QPalette::ButtonText).rgba();
+    const QRgb shadow = palette.color(QPalette::Dark).rgba();
+    const QRgb highlight = palette.color(QPalette::Light).rgba();
+    for (int y = 0; y < mapped.height(); ++y) {
+        auto* pLine = reinterpret_cast<QRgb*>(mapped.scanLine(y));
+        for (int x = 0; x < mapped.width(); ++x) {
+            switch (pLine[x] & 0xFFFFFF) {
+            case 0x000000: pLine[x] = text; break;
+            case 0x808080: pLine[x] = shadow; break;
+            case 0xC0C0C0: pLine[x] = qRgba(0, 0, 0, 0); break;
+            case 0xFFFFFF: pLine[x] = highlight; break;
+            default: break;
+            }
+        }
+    }
+    std::vector<QPixmap> images;
+    images.reserve(static_cast<std::size_t>(nCount));
+    for (int i = 0; i < nCount; ++i)
+        images.push_back(QPixmap::fromImage(mapped.copy(i * size.width(), 0, size.width(), size.height())));
+    return images;
+}
+
+CToolBar::CToolBar(QWidget* pParent) : QToolBar(pParent)
+{
+    setIconSize(kButtonImageSize);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Dragged off to float or docked on any side; nothing of it is saved.
+    setMovable(true);
+    setFloatable(true);
+    setAllowedAreas(Qt::AllToolBarAreas);
+}
+
+bool CToolBar::LoadToolBar(unsigned nIDResource)
+{
+    const auto layout = ToolBarLayout();
+    const int nButtons = static_cast<int>(std::count_if(layout.begin(), layout.end(), [](unsigned n) { return n != 0; }));
+    const std::vector<QPixmap> images = LoadToolBarImages(nIDResource, nButtons, palette());
+    if (images.empty())
+        return false;
+
+    clear();
+    m_buttons.clear();
+    std::size_t nImage = 0;
+    for (unsigned nID : layout) {
+        if (nID == 0) {
+            addSeparator();
+            continue;
+        }
+        // The text doubles as the tool tip; a command without one shows none.
+        const QString tip = CommandTooltip(nID);
+        QAction* pAction = addAction(QIcon(images[nImage++]), tip);
+        pAction->setToolTip(tip);
+        m_buttons.emplace_back(nID, pAction);
+    }
+    return true;
+}

@@ -1,0 +1,166 @@
+// The command set as the window shows it: menu tree, tool bar, prompts and tool
+// tips, the string table's command entries and the version data.
+#include "FrameFixture.h"
+
+#include "app/CommandTable.h"
+#include "app/resources/StringTable.h"
+
+#include <QToolButton>
+
+namespace {
+
+struct ExpectedItem
+{
+    unsigned nID;   // 0: separator
+    const char* pszText;
+};
+
+struct ExpectedPopup
+{
+    const char* pszTitle;
+    std::vector<ExpectedItem> items;
+};
+
+const std::vector<ExpectedPopup>& ExpectedMenu()
+{
+    static const std::vector<ExpectedPopup> menu = {
+        {"文件(&F)",
+         {{57600, "新建(&N)\tCtrl+N"}, {57601, "打开(&O)...\tCtrl+O"}, {57603, "保存(&S)\tCtrl+S"},
+          {57604, "另存为(&A)..."}, {0, ""}, {57607, "打印(&P)...\tCtrl+P"}, {57609, "打印预览(&V)"},
+          {57606, "打印设置(&R)..."}, {0, ""}, {57616, "最近文件"}, {0, ""}, {57665, "退出(&X)"}}},
+        {"编辑(&E)",
+         {{57643, "撤消(&U)\tCtrl+Z"}, {0, ""}, {57635, "剪切(&T)\tCtrl+X"}, {57634, "复制(&C)\tCtrl+C"},
+          {57637, "粘贴(&P)\tCtrl+V"}}},
+        {"查看(&V)", {{59392, "工具栏(&T)"}, {59393, "状态栏(&S)"}}},
+        {"对弈(&Y)", {{32796, "人人对弈"}, {32799, "人机对弈"}, {32801, "机人对弈"}, {32787, "虚着Pass(P)"}}},
+        {"打谱(&D)",
+         {{32772, "后退一步(&B)\tCtrl+T"}, {32773, "前进一步(&F)\tCtrl+F"}, {32776, "退至开始(&S)"},
+          {32777, "进到最后(&E)"}}},
+        {"排局(&P)", {{32788, "空着1手(&1)"}, {32805, "空着3手(&3)"}, {32790, "空着5手(&5)"}, {32806, "空着到60手(&0)"}}},
+        {"手动删吃(&X)", {{32804, "删吃1个棋子(&A)\tCtrl+A"}, {32803, "删吃1个棋串(&N)\tCtrl+D"}}},
+        {"帮助(&H)", {{57664, "关于 Karvo(&A)..."}}},
+    };
+    return menu;
+}
+
+TEST_F(FrameTest, MenuTreeHasEveryPopupAndItemWithItsExactText)
+{
+    const QList<QAction*> popups = frame.menuBar()->actions();
+    const auto& expected = ExpectedMenu();
+    ASSERT_EQ(popups.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+        SCOPED_TRACE(expected[p].pszTitle);
+        EXPECT_EQ(popups[static_cast<qsizetype>(p)]->text(), QString::fromUtf8(expected[p].pszTitle));
+        QMenu* pMenu = popups[static_cast<qsizetype>(p)]->menu();
+        ASSERT_NE(pMenu, nullptr);
+        const QList<QAction*> items = pMenu->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(expected[p].items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const ExpectedItem& want = expected[p].items[i];
+            QAction* pItem = items[static_cast<qsizetype>(i)];
+            EXPECT_EQ(pItem->isSeparator(), want.nID == 0) << i;
+            if (want.nID == 0)
+                continue;
+            EXPECT_EQ(pItem->text(), QString::fromUtf8(want.pszText));
+            EXPECT_EQ(pItem->data().toUInt(), want.nID);
+            EXPECT_EQ(frame.GetMenuItem(want.nID), pItem);
+        }
+    }
+    EXPECT_EQ(frame.FileMenu(), popups.front()->menu());
+    // Only the View toggles carry check marks, and both are on at the start.
+    EXPECT_TRUE(frame.GetMenuItem(59392)->isChecked());
+    EXPECT_TRUE(frame.GetMenuItem(59393)->isChecked());
+    EXPECT_FALSE(frame.GetMenuItem(57600)->isCheckable());
+}
+
+TEST_F(FrameTest, ToolBarHasTwentyOneButtonsAndThreeSeparatorsInOrder)
+{
+    CToolBar* pBar = frame.GetToolBar();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->objectName(), QStringLiteral("toolBar"));
+    EXPECT_EQ(frame.toolBarArea(pBar), Qt::TopToolBarArea);
+    EXPECT_TRUE(pBar->isMovable());
+    EXPECT_TRUE(pBar->isFloatable());
+    EXPECT_EQ(pBar->allowedAreas(), Qt::AllToolBarAreas);
+    EXPECT_EQ(pBar->iconSize(), QSize(16, 15));
+
+    // 0 marks a separator; the tool tips follow the commands' strings.
+    const std::vector<std::pair<unsigned, const char*>> expected = {
+        {57600, "新建"}, {57601, "打开"}, {57603, "保存"}, {0, nullptr},
+        {57635, "剪切"}, {57634, "复制"}, {57637, "粘贴"}, {0, nullptr},
+        {57607, "打印"}, {0, nullptr},
+        {57664, "关于"}, {32776, "到开局"}, {32772, "后退"}, {32773, "前进"}, {32777, "到局末"},
+        {32788, "空着1手"}, {32805, "空着3手"}, {32790, "空着5手"}, {32806, "空着到60手"},
+        {32786, ""}, {32784, ""}, {32803, ""}, {32786, ""}, {32787, "虚着Pass"},
+    };
+    const QList<QAction*> items = pBar->actions();
+    ASSERT_EQ(items.size(), 24);
+    std::size_t nButton = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QAction* pItem = items[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pItem->isSeparator(), expected[i].first == 0);
+        if (expected[i].first == 0)
+            continue;
+        EXPECT_EQ(pItem, Button(static_cast<int>(++nButton)));
+        EXPECT_EQ(pItem->data().toUInt(), expected[i].first);
+        EXPECT_EQ(pItem->toolTip(), QString::fromUtf8(expected[i].second));
+        EXPECT_FALSE(pItem->icon().isNull());
+    }
+    EXPECT_EQ(nButton, 21u);
+}
+
+TEST(ToolBarImages, EachButtonShowsItsOwnImageWithTheBackgroundClear)
+{
+    const QPalette palette;
+    const std::vector<QPixmap> images = LoadToolBarImages(128, 21, palette);
+    ASSERT_EQ(images.size(), 21u);
+    for (const QPixmap& image : images)
+        EXPECT_EQ(image.size(), QSize(16, 15));
+    const QImage corner = images[0].toImage();
+    EXPECT_EQ(qAlpha(corner.pixel(0, 0)), 0);                               // light grey: the button's face
+    EXPECT_EQ(corner.pixel(3, 1), palette.color(QPalette::ButtonText).rgba()); // the page's black outline
+    // The empty buttons are background only; the others differ from each other.
+    const QImage blank = images[16].toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(qAlpha(blank.pixel(x, y)), 0) << x << "," << y;
+    EXPECT_EQ(images[16].toImage(), images[19].toImage());
+    for (int i = 0; i < 21; ++i)
+        for (int j = i + 1; j < 21; ++j)
+            if (!(i == 16 && j == 19))
+                EXPECT_NE(images[i].toImage(), images[j].toImage()) << i << " " << j;
+    EXPECT_TRUE(LoadToolBarImages(9999, 21, palette).empty());
+    EXPECT_TRUE(LoadToolBarImages(128, 22, palette).empty());   // the bitmap holds 21
+}
+
+TEST(CommandStrings, PromptIsBeforeTheLineBreakAndTooltipAfterIt)
+{
+    const std::vector<std::tuple<unsigned, const char*, const char*>> cases = {
+        {32772, "后退一步", "后退"},
+        {32776, "到棋谱还没有落子的开始", "到开局"},
+        {32787, "Pass 1手/虚着1手", "虚着Pass"},
+        {32788, "排局时空着1手Null1", "空着1手"},
+        {32806, "排局时空着到60手Null To 60", "空着到60手"},
+        {32801, "计算机Lumi围程序与人对弈", "人机对弈"},   // the same tool tip as 32799
+        {32784, "删除1个棋子", ""},
+        {32803, "", ""},
+        {32786, "", ""},
+        {57616, "打开该文档", ""},
+        {57665, "退出应用程序；提示保存文档", "退出"},
+        {57681, "切换回前一个窗格", "前一窗格"},
+        {59393, "显示或隐藏状态栏", "显隐状态栏"},
+    };
+    for (const auto& [nID, prompt, tip] : cases) {
+        EXPECT_EQ(CommandPrompt(nID), QString::fromUtf8(prompt)) << nID;
+        EXPECT_EQ(CommandTooltip(nID), QString::fromUtf8(tip)) << nID;
+    }
+    // The unused entries are kept as written, "/n" included.
+    EXPECT_EQ(LoadString(32795), "人与人对弈模式/n人人模式");
+    EXPECT_EQ(LoadString(32789), "排局时空动作2手,使手数为某个起始值,通常为60\n空动作2手");
+    EXPECT_EQ(LoadString(57345), "就绪");
+    EXPECT_EQ(LoadString(59137), "大写");
+    EXPECT_EQ(LoadString(61700), "建立空文档失败。");
+}
+
+} // namespace
