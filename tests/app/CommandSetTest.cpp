@@ -55,7 +55,7 @@ TEST_F(FrameTest, MenuTreeHasEveryPopupAndItemWithItsExactText)
         ASSERT_NE(pMenu, nullptr);
         const QList<QAction*> items = pMenu->actions();
         ASSERT_EQ(items.size(), static_cast<qsizetype>(expected[p].items.size()));
-        for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(items.size()); ++i) {
             const ExpectedItem& want = expected[p].items[i];
             QAction* pItem = items[static_cast<qsizetype>(i)];
             EXPECT_EQ(pItem->isSeparator(), want.nID == 0) << i;
@@ -128,8 +128,9 @@ TEST(ToolBarImages, EachButtonShowsItsOwnImageWithTheBackgroundClear)
     EXPECT_EQ(images[16].toImage(), images[19].toImage());
     for (int i = 0; i < 21; ++i)
         for (int j = i + 1; j < 21; ++j)
-            if (!(i == 16 && j == 19))
+            if (!(i == 16 && j == 19)) {
                 EXPECT_NE(images[i].toImage(), images[j].toImage()) << i << " " << j;
+            }
     EXPECT_TRUE(LoadToolBarImages(9999, 21, palette).empty());
     EXPECT_TRUE(LoadToolBarImages(128, 22, palette).empty());   // the bitmap holds 21
 }
