@@ -23,6 +23,12 @@ bool HasPlaceOnBoard(BoardPoint e)
     return e.row >= 0 && e.col >= 0 && e.row < 20 && e.col < 20;
 }
 
+// Device pixels to one logical pixel of what pDC paints on; a printer page counts as one.
+qreal PixelRatio(const QPainter* pDC)
+{
+    return pDC->device() ? pDC->device()->devicePixelRatioF() : 1.0;
+}
+
 QPoint ToQPoint(CPixelPoint p)
 {
     return {p.x, p.y};
@@ -55,8 +61,9 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
 
     QPainter painter(&m_imgBackdrop);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint(0, 0), size), LoadBitmap(Res::BmpBackground));
-    painter.drawImage(ToQPoint(m_ptBackdropBoard), LoadBitmap(Res::BmpBoard));
+    painter.drawImage(QRect(QPoint(0, 0), size), LoadBitmap(Res::BmpBackground, dpr));
+    // Pictures carry the ratio they were drawn for: one to one, never stretched.
+    painter.drawImage(ToQPoint(m_ptBackdropBoard), LoadBitmap(Res::BmpBoard, dpr));
 
     m_imgBuffer = QImage(pixels, QImage::Format_RGB32);
     m_imgBuffer.setDevicePixelRatio(dpr);
@@ -68,9 +75,10 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(0, 0), m_imgBackdrop);
 
-    const QImage mask = LoadBitmap(Res::BmpMask);
-    const QImage stones[] = {LoadBitmap(Res::BmpBlack), LoadBitmap(Res::BmpWhite),
-                             LoadBitmap(Res::BmpThird)};
+    const qreal dpr = m_imgBuffer.devicePixelRatio();
+    const QImage mask = LoadBitmap(Res::BmpMask, dpr);
+    const QImage stones[] = {LoadBitmap(Res::BmpBlack, dpr), LoadBitmap(Res::BmpWhite, dpr),
+                             LoadBitmap(Res::BmpThird, dpr)};
     // Stone squares never overlap, so all masks may go first and all stones after.
     painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
     for (int r = kBoardFirst; r <= kBoardLast; ++r)
@@ -93,10 +101,14 @@ void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const C
         return;
     // It marks the point, not the stone: a stone removed by hand keeps its marker.
     const CPixelRect box = geometry.MarkerBox(e);
-    pDC->setPen(QPen(Qt::black, 0));
+    // A pen one logical pixel wide, so that a denser screen shows the same outline finer,
+    // not thinner; the disc covers the box, right and bottom out, at every pixel ratio.
+    // Qt draws a line of one device pixel beside the path (right and below), a wider
+    // one across it: the wider one's path goes through the pixel centres.
+    const qreal centre = PixelRatio(pDC) > 1 ? 0.5 : 0.0;
+    pDC->setPen(QPen(Qt::black, 1));
     pDC->setBrush(kMarkerGrey);
-    // A pen of one pixel adds one to the width: the disc covers the box, right and bottom out.
-    pDC->drawEllipse(QRect(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1));
+    pDC->drawEllipse(QRectF(box.left + centre, box.top + centre, box.right - box.left - 1, box.bottom - box.top - 1));
 }
 
 void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry)
@@ -124,8 +136,7 @@ void CKarvoView::OnDraw(QPainter* pDC)
         return;
     const CBoardGeometry geometry = Geometry();
     // The client size, also on a printer page: the image keeps its pixel size there.
-    const qreal dpr = pDC->device() ? pDC->device()->devicePixelRatioF() : 1.0;
-    PrepareBackdrop(size(), dpr, geometry);
+    PrepareBackdrop(size(), PixelRatio(pDC), geometry);
     ComposeBoard(*pDoc, geometry);
     pDC->drawImage(QPoint(0, 0), m_imgBuffer);
     DrawLastMoveMarker(pDC, *pDoc, geometry);
