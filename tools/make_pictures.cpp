@@ -1,5 +1,7 @@
-// Writes the board view's pictures as <id>.png into the folder given.
+// Writes the board view's pictures into the folder given, one set per scale:
+// <id>.png, <id>@2x.png.
 #include "PictureArt.h"
+#include "framework/qt/Bitmaps.h"
 
 #include <QDir>
 
@@ -16,13 +18,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: no such folder\n", argv[1]);
         return 1;
     }
-    for (const CPictureArt& art : PictureArts()) {
-        const QString path = folder.filePath(QStringLiteral("%1.png").arg(art.nID));
-        if (!art.pfnDraw().save(path, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+    for (const int nScale : kBitmapScales) {
+        for (const CPictureArt& art : PictureArts()) {
+            const QString path = folder.filePath(BitmapFileName(art.nID, nScale));
+            if (!art.pfnDraw(nScale).save(path, "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+            std::printf("%s: %s at scale %d\n", qPrintable(path), art.pszWhat, nScale);
         }
-        std::printf("%s: %s\n", qPrintable(path), art.pszWhat);
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -23,9 +25,43 @@ bool HasPlaceOnBoard(BoardPoint e)
     return e.row >= 0 && e.col >= 0 && e.row < 20 && e.col < 20;
 }
 
+// Device pixels to one logical pixel of what pDC paints on; a printer page counts as one.
+qreal PixelRatio(const QPainter* pDC)
+{
+    return pDC->device() ? pDC->device()->devicePixelRatioF() : 1.0;
+}
+
 QPoint ToQPoint(CPixelPoint p)
 {
     return {p.x, p.y};
+}
+
+QPoint DevicePoint(CPixelPoint p, qreal dpr)
+{
+    return {static_cast<int>(std::lround(p.x * dpr)), static_cast<int>(std::lround(p.y * dpr))};
+}
+
+const quint32* PixelRow(const QImage& image, int y)
+{
+    return reinterpret_cast<const quint32*>(image.constBits() + y * image.bytesPerLine());
+}
+
+// dst = (src | mask) & stone over n pixels, four at a time where it can.
+void OrAnd(quint32* __restrict dst, const quint32* __restrict src, const quint32* __restrict mask,
+           const quint32* __restrict stone, int n)
+{
+    using Quad = quint32 __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Quad a, m, s;
+        std::memcpy(&a, src + i, sizeof a);
+        std::memcpy(&m, mask + i, sizeof m);
+        std::memcpy(&s, stone + i, sizeof s);
+        const Quad r = (a | m) & s;
+        std::memcpy(dst + i, &r, sizeof r);
+    }
+    for (; i < n; ++i)
+        dst[i] = (src[i] | mask[i]) & stone[i];
 }
 
 } // namespace
@@ -55,33 +91,64 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
 
     QPainter painter(&m_imgBackdrop);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint(0, 0), size), LoadBitmap(Res::BmpBackground));
-    painter.drawImage(ToQPoint(m_ptBackdropBoard), LoadBitmap(Res::BmpBoard));
+    painter.drawImage(QRect(QPoint(0, 0), size), LoadBitmap(Res::BmpBackground, dpr));
+    // Pictures carry the ratio they were drawn for: one to one, never stretched.
+    painter.drawImage(ToQPoint(m_ptBackdropBoard), LoadBitmap(Res::BmpBoard, dpr));
 
-    m_imgBuffer = QImage(pixels, QImage::Format_RGB32);
+    m_imgBuffer = m_imgBackdrop.copy();
     m_imgBuffer.setDevicePixelRatio(dpr);
 }
 
+// Every stone square of the buffer is restored from the backdrop and, for a stone,
+// composed as the mask ORed in (its disc turns white, its frame leaves the board) and
+// then the stone ANDed in (its colours replace the white, its white surround leaves
+// the board). One pass gives the pixels of the two: the frame is neutral to both, and
+// where two squares touch, only frames meet. Outside the squares the buffer keeps the
+// backdrop it was made from, so nothing else needs rewriting. The work goes line by
+// line of the buffer, each across all nineteen squares of a row: memory in order.
 void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry)
 {
-    QPainter painter(&m_imgBuffer);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), m_imgBackdrop);
+    const qreal dpr = m_imgBuffer.devicePixelRatio();
+    const QImage mask = LoadBitmap(Res::BmpMask, dpr);
+    const QImage stones[] = {LoadBitmap(Res::BmpBlack, dpr), LoadBitmap(Res::BmpWhite, dpr),
+                             LoadBitmap(Res::BmpThird, dpr)};
+    for (const QImage& stone : stones)
+        if (stone.size() != mask.size() || stone.format() != QImage::Format_RGB32
+            || mask.format() != QImage::Format_RGB32)
+            return;   // a picture is missing: the board stays bare
+    const int side = mask.width();
+    const int width = m_imgBuffer.width();
+    const int height = m_imgBuffer.height();
+    uchar* const pBits = m_imgBuffer.bits();   // detaches once, not per line
+    const qsizetype nStride = m_imgBuffer.bytesPerLine();
 
-    const QImage mask = LoadBitmap(Res::BmpMask);
-    const QImage stones[] = {LoadBitmap(Res::BmpBlack), LoadBitmap(Res::BmpWhite),
-                             LoadBitmap(Res::BmpThird)};
-    // Stone squares never overlap, so all masks may go first and all stones after.
-    painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-    for (int r = kBoardFirst; r <= kBoardLast; ++r)
-        for (int c = kBoardFirst; c <= kBoardLast; ++c)
-            if (const StoneColor v = doc.m_board[r][c]; v >= Stone::Black && v <= Stone::Third)
-                painter.drawImage(ToQPoint(geometry.StoneOrigin({r, c})), mask);
-    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    for (int r = kBoardFirst; r <= kBoardLast; ++r)
-        for (int c = kBoardFirst; c <= kBoardLast; ++c)
-            if (const StoneColor v = doc.m_board[r][c]; v >= Stone::Black && v <= Stone::Third)
-                painter.drawImage(ToQPoint(geometry.StoneOrigin({r, c})), stones[v - Stone::Black]);
+    constexpr int kSquares = kBoardLast - kBoardFirst + 1;
+    for (int r = kBoardFirst; r <= kBoardLast; ++r) {
+        int lefts[kSquares];
+        const QImage* pStones[kSquares];
+        for (int c = kBoardFirst; c <= kBoardLast; ++c) {
+            const StoneColor v = doc.m_board[r][c];
+            lefts[c - kBoardFirst] = DevicePoint(geometry.StoneOrigin({r, c}), dpr).x();
+            pStones[c - kBoardFirst] = v >= Stone::Black && v <= Stone::Third ? &stones[v - Stone::Black] : nullptr;
+        }
+        const int top = DevicePoint(geometry.StoneOrigin({r, kBoardFirst}), dpr).y();
+        for (int y = std::max(top, 0); y < std::min(top + side, height); ++y) {
+            auto* dst = reinterpret_cast<quint32*>(pBits + y * nStride);
+            const quint32* src = PixelRow(m_imgBackdrop, y);
+            for (int k = 0; k < kSquares; ++k) {
+                const int x0 = std::max(lefts[k], 0);
+                const int x1 = std::min(lefts[k] + side, width);
+                if (x0 >= x1)
+                    continue;
+                if (!pStones[k]) {
+                    std::memcpy(dst + x0, src + x0, static_cast<std::size_t>(x1 - x0) * sizeof(quint32));
+                    continue;
+                }
+                const int dx = x0 - lefts[k];
+                OrAnd(dst + x0, src + x0, PixelRow(mask, y - top) + dx, PixelRow(*pStones[k], y - top) + dx, x1 - x0);
+            }
+        }
+    }
 }
 
 void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry)
@@ -93,10 +160,14 @@ void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const C
         return;
     // It marks the point, not the stone: a stone removed by hand keeps its marker.
     const CPixelRect box = geometry.MarkerBox(e);
-    pDC->setPen(QPen(Qt::black, 0));
+    // A pen one logical pixel wide, so that a denser screen shows the same outline finer,
+    // not thinner; the disc covers the box, right and bottom out, at every pixel ratio.
+    // Qt draws a line of one device pixel beside the path (right and below), a wider
+    // one across it: the wider one's path goes through the pixel centres.
+    const qreal centre = PixelRatio(pDC) > 1 ? 0.5 : 0.0;
+    pDC->setPen(QPen(Qt::black, 1));
     pDC->setBrush(kMarkerGrey);
-    // A pen of one pixel adds one to the width: the disc covers the box, right and bottom out.
-    pDC->drawEllipse(QRect(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1));
+    pDC->drawEllipse(QRectF(box.left + centre, box.top + centre, box.right - box.left - 1, box.bottom - box.top - 1));
 }
 
 void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry)
@@ -124,8 +195,7 @@ void CKarvoView::OnDraw(QPainter* pDC)
         return;
     const CBoardGeometry geometry = Geometry();
     // The client size, also on a printer page: the image keeps its pixel size there.
-    const qreal dpr = pDC->device() ? pDC->device()->devicePixelRatioF() : 1.0;
-    PrepareBackdrop(size(), dpr, geometry);
+    PrepareBackdrop(size(), PixelRatio(pDC), geometry);
     ComposeBoard(*pDoc, geometry);
     pDC->drawImage(QPoint(0, 0), m_imgBuffer);
     DrawLastMoveMarker(pDC, *pDoc, geometry);

@@ -1,18 +1,86 @@
 #include "framework/qt/Bitmaps.h"
 
-#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <utility>
 
-#include <unordered_map>
+namespace {
+
+struct CLoaded
+{
+    QImage image;
+    bool bTwoColours = false;   // the stone mask: resampled without blending, it stays exact
+};
+
+// Pictures once decoded or resampled, by identifier and ratio. Null results are
+// kept too, so a missing picture costs one look-up only.
+std::map<std::pair<unsigned, double>, CLoaded>& Cache()
+{
+    static std::map<std::pair<unsigned, double>, CLoaded> s_loaded;
+    return s_loaded;
+}
+
+CLoaded Decode(unsigned nID, int nScale)
+{
+    CLoaded loaded{QImage(QStringLiteral(":/bitmaps/") + BitmapFileName(nID, nScale))};
+    if (!loaded.image.isNull()) {
+        loaded.bTwoColours = loaded.image.depth() == 1;
+        loaded.image = loaded.image.convertToFormat(QImage::Format_RGB32);
+        loaded.image.setDevicePixelRatio(nScale);
+    }
+    return loaded;
+}
+
+int NearestLargerScale(double dRatio)
+{
+    for (int nScale : kBitmapScales)
+        if (nScale >= dRatio)
+            return nScale;
+    return std::end(kBitmapScales)[-1];
+}
+
+CLoaded Resample(const CLoaded& source, double dRatio)
+{
+    if (source.image.isNull())
+        return source;
+    const double factor = dRatio / source.image.devicePixelRatio();
+    const QSize size(std::max(1, static_cast<int>(std::lround(source.image.width() * factor))),
+                     std::max(1, static_cast<int>(std::lround(source.image.height() * factor))));
+    const auto mode = source.bTwoColours ? Qt::FastTransformation : Qt::SmoothTransformation;
+    CLoaded loaded{source.image.scaled(size, Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_RGB32),
+                   source.bTwoColours};
+    loaded.image.setDevicePixelRatio(dRatio);
+    return loaded;
+}
+
+const CLoaded& Load(unsigned nID, double dRatio)
+{
+    auto& cache = Cache();
+    if (const auto it = cache.find({nID, dRatio}); it != cache.end())
+        return it->second;
+    const int nScale = NearestLargerScale(dRatio);
+    CLoaded loaded = nScale == dRatio ? Decode(nID, nScale) : Resample(Load(nID, nScale), dRatio);
+    return cache.emplace(std::pair{nID, dRatio}, std::move(loaded)).first->second;
+}
+
+} // namespace
+
+QString BitmapFileName(unsigned nID, int nScale)
+{
+    return nScale == 1 ? QStringLiteral("%1.png").arg(nID) : QStringLiteral("%1@%2x.png").arg(nID).arg(nScale);
+}
 
 QImage LoadBitmap(unsigned nID)
 {
-    static std::unordered_map<unsigned, QImage> s_decoded;
-    const auto it = s_decoded.find(nID);
-    if (it != s_decoded.end())
-        return it->second;
-    QImage image(QStringLiteral(":/bitmaps/%1.png").arg(nID));
-    if (!image.isNull())
-        image = image.convertToFormat(QImage::Format_RGB32);
-    // Null results are kept too, so a missing picture costs one look-up only.
-    return s_decoded.emplace(nID, image).first->second;
+    return LoadBitmap(nID, 1);
+}
+
+QImage LoadBitmap(unsigned nID, double dRatio)
+{
+    // A painter on a device that reports no sensible ratio draws at one to one.
+    if (!std::isfinite(dRatio) || dRatio <= 0)
+        dRatio = 1;
+    return Load(nID, dRatio).image;
 }

@@ -1,9 +1,22 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
-// The program's pictures, embedded under ":/bitmaps/<id>.png". Each is decoded once,
-// on first use, to 32-bit RGB (a 1-bit picture by its colour table), and handed
-// out as a shared copy afterwards: the same pixels, no decoding per paint.
-// A picture that is missing or unreadable comes back null.
+// The program's pictures, embedded under ":/bitmaps/" in one set per scale:
+// "<id>.png" for screens of ordinary density, "<id>@2x.png" for twice that.
+// Each is decoded once, on first use, to 32-bit RGB (a 1-bit picture by its colour
+// table), and handed out as a shared copy afterwards: the same pixels, no decoding
+// per paint. A picture that is missing or unreadable comes back null.
 QImage LoadBitmap(unsigned nID);
+
+// The picture for a device of the pixel ratio, dRatio device pixels to one
+// logical pixel, carrying that ratio, so that it is drawn one to one at its
+// logical size. A ratio with its own set gets it as decoded; any other ratio gets
+// the nearest larger set (the largest one above it) resampled once to its size,
+// smoothly, except a picture of two colours, which stays two-coloured.
+QImage LoadBitmap(unsigned nID, double dRatio);
+
+// The scales that have a set, smallest first, and the file name of a picture in one.
+inline constexpr int kBitmapScales[] = {1, 2};
+QString BitmapFileName(unsigned nID, int nScale);

@@ -1,0 +1,149 @@
+// One full repaint of the board view, every point taken, with the last-move marker
+// and ten numbers, into an image of the view's size; beside it the floor of drawing
+// the board picture and 361 prepared stone pictures into the same kind of image.
+// Both at pixel ratios 1 and 2. After the run, the ratios to the floor; the program
+// fails when one is above the goal (unless --no-goals).
+#include "app/resources/ResourceIds.h"
+#include "framework/qt/Bitmaps.h"
+#include "view/KarvoView.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr double kGoal = 3;          // a repaint costs at most three floors
+const QSize kViewSize(750, 650);     // the left pane's width; a little more than the board high
+const int kRatios[] = {1, 2};
+
+QImage Target(int nRatio)
+{
+    QImage image(kViewSize * nRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(nRatio);
+    image.fill(Qt::white);
+    return image;
+}
+
+// A document with a stone on every point: 361 moves, the last one marked, ten numbered.
+struct CFullBoard
+{
+    CKarvoDoc doc;
+    CKarvoView view;
+
+    CFullBoard()
+    {
+        doc.OnNewDocument();
+        for (int r = kBoardFirst; r <= kBoardLast; ++r)
+            for (int c = kBoardFirst; c <= kBoardLast; ++c)
+                doc.PlayStone(r, c);
+        view.SetDocument(&doc);
+        view.resize(kViewSize);
+    }
+};
+
+void Repaint(benchmark::State& state, int nRatio)
+{
+    CFullBoard board;
+    QImage target = Target(nRatio);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        board.view.OnDraw(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+void Floor(benchmark::State& state, int nRatio)
+{
+    const CBoardGeometry geometry(100, 30, 30);
+    const QImage boardPicture = LoadBitmap(Res::BmpBoard, nRatio);
+    const QImage stones[] = {LoadBitmap(Res::BmpBlack, nRatio), LoadBitmap(Res::BmpWhite, nRatio),
+                             LoadBitmap(Res::BmpThird, nRatio)};
+    QImage target = Target(nRatio);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        const CPixelPoint origin = geometry.BoardOrigin();
+        painter.drawImage(QPoint(origin.x, origin.y), boardPicture);
+        for (int r = kBoardFirst; r <= kBoardLast; ++r)
+            for (int c = kBoardFirst; c <= kBoardLast; ++c) {
+                const CPixelPoint at = geometry.StoneOrigin({r, c});
+                painter.drawImage(QPoint(at.x, at.y), stones[(r + c) % 3]);
+            }
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions, the median stands for the run.
+        for (const Run& run : runs)
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
+                ns[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+};
+
+std::string Name(const char* what, int nRatio)
+{
+    return std::string(what) + "/ratio:" + std::to_string(nRatio);
+}
+
+// Prints the ratios; false when one misses the goal.
+bool ReportGoals(const CRatioReporter& reporter)
+{
+    bool ok = true;
+    std::printf("\npixel ratio  repaint/floor (goal at most %.0f)  repaint us\n", kGoal);
+    for (const int nRatio : kRatios) {
+        const auto repaint = reporter.ns.find(Name("Repaint", nRatio));
+        const auto floor = reporter.ns.find(Name("Floor", nRatio));
+        if (repaint == reporter.ns.end() || floor == reporter.ns.end())
+            continue;
+        const double ratio = repaint->second / floor->second;
+        std::printf("%-12d %-32.2f %.0f\n", nRatio, ratio, repaint->second);
+        ok = ok && ratio <= kGoal;
+    }
+    std::printf(ok ? "paint goal met\n" : "PAINT GOAL MISSED\n");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool goals = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--no-goals") == 0) {
+            goals = false;
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    // The pixel ratio comes from the images painted on, not from the screen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_SCALE_FACTOR", "1", 1);
+    QApplication app(argc, argv);
+    for (const int nRatio : kRatios) {
+        benchmark::RegisterBenchmark(Name("Repaint", nRatio).c_str(), Repaint, nRatio)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(Name("Floor", nRatio).c_str(), Floor, nRatio)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const bool ok = ReportGoals(reporter);
+    return goals && !ok ? 1 : 0;
+}

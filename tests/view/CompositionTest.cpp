@@ -1,0 +1,71 @@
+#include "app/resources/ResourceIds.h"
+#include "framework/qt/Bitmaps.h"
+#include "view/BoardFixture.h"
+#include "view/RatioRender.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The board composed the plain way, with the painter's raster operations: every mask
+// ORed onto the bare board, then every stone ANDed, each at its own square.
+QImage ComposedByRasterOps(const CKarvoDoc& doc, QImage bare, qreal ratio)
+{
+    auto unscaled = [](const QImage& picture) {
+        QImage copy = picture;
+        copy.setDevicePixelRatio(1);
+        return copy;
+    };
+    const QImage mask = unscaled(LoadBitmap(Res::BmpMask, ratio));
+    const QImage stones[] = {unscaled(LoadBitmap(Res::BmpBlack, ratio)), unscaled(LoadBitmap(Res::BmpWhite, ratio)),
+                             unscaled(LoadBitmap(Res::BmpThird, ratio))};
+    bare.setDevicePixelRatio(1);
+    QPainter painter(&bare);
+    for (auto mode : {QPainter::RasterOp_SourceOrDestination, QPainter::RasterOp_SourceAndDestination}) {
+        painter.setCompositionMode(mode);
+        for (int r = kBoardFirst; r <= kBoardLast; ++r)
+            for (int c = kBoardFirst; c <= kBoardLast; ++c) {
+                const StoneColor v = doc.m_board[r][c];
+                if (v < Stone::Black || v > Stone::Third)
+                    continue;
+                const CPixelPoint at = CBoardFixture::kGeometry.StoneOrigin({r, c});
+                const QPoint device(static_cast<int>(std::lround(at.x * ratio)),
+                                    static_cast<int>(std::lround(at.y * ratio)));
+                painter.drawImage(device, mode == QPainter::RasterOp_SourceOrDestination ? mask : stones[v - Stone::Black]);
+            }
+    }
+    painter.end();
+    bare.setDevicePixelRatio(ratio);
+    return bare;
+}
+
+// Every point taken (and some not), also where squares share a device pixel (ratio
+// 1.25) and where the view cuts the board off, and after the stones change.
+TEST(Composition, GivesThePixelsOfTheRasterOperations)
+{
+    const struct
+    {
+        qreal ratio;
+        QSize view;
+    } cases[] = {{1, {800, 700}}, {2, {800, 700}}, {1.25, {800, 700}}, {1.5, {700, 650}}, {1, {400, 300}},
+                 {2, {333, 222}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ratio << " " << c.view.width() << "x" << c.view.height());
+        CBoardFixture board(c.view);
+        const QImage bare = RenderAtRatio(board.view, c.ratio);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int r = kBoardFirst; r <= kBoardLast; ++r)
+                for (int col = kBoardFirst; col <= kBoardLast; ++col)
+                    board.doc.m_board[r][col] = (r * 7 + col * 3 + pass) % 5;   // empty, three colours, frame
+            EXPECT_EQ(RenderAtRatio(board.view, c.ratio), ComposedByRasterOps(board.doc, bare, c.ratio)) << pass;
+        }
+        for (int r = kBoardFirst; r <= kBoardLast; ++r)
+            for (int col = kBoardFirst; col <= kBoardLast; ++col)
+                board.doc.m_board[r][col] = Stone::Empty;
+        EXPECT_EQ(RenderAtRatio(board.view, c.ratio), bare);   // removed stones leave nothing behind
+    }
+}
+
+} // namespace
