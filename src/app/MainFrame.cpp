@@ -57,3 +57,8 @@ CCommandRoute CMainFrame::GetRoute() const
 {
     return CCommandRoute{m_pActiveView, m_pDocTarget.get(), const_cast<CMainFrame*>(this), m_pApp};
 }
+
+void CMainFrame::SetRecentFileMenu(const QStringList& texts)
+{
+    m_recentFileTexts = texts;
+}

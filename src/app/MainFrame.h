@@ -3,6 +3,7 @@
 #include "framework/qt/CmdTarget.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 
@@ -36,6 +37,10 @@ public:
     // Carries nID along the route; false when it is disabled or nobody handled it.
     bool RouteCommand(unsigned nID) const { return GetRoute().Execute(nID); }
 
+    // The recent files in the File menu, already formatted; entry i issues 57616 + i.
+    void SetRecentFileMenu(const QStringList& texts);
+    const QStringList& GetRecentFileMenu() const { return m_recentFileTexts; }
+
 private:
     void OnCreateClient(CKarvoDoc& doc);
     void OnNullMoveCommand() {}
@@ -46,4 +51,5 @@ private:
     CKarvoView* m_pBoardView = nullptr;
     CKarvoInfoView* m_pInfoView = nullptr;
     CView* m_pActiveView = nullptr;
+    QStringList m_recentFileTexts;
 };

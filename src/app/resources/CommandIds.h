@@ -13,6 +13,11 @@ constexpr unsigned FilePrintSetup = 57606;
 constexpr unsigned FilePrint = 57607;
 constexpr unsigned FilePrintDirect = 57608;
 constexpr unsigned FilePrintPreview = 57609;
+// Recent files and the application's own commands.
+constexpr unsigned FileMruFirst = 57616;   // to 57631, one per recent-file slot
+constexpr unsigned FileMruLast = 57631;
+constexpr unsigned AppAbout = 57664;
+constexpr unsigned AppExit = 57665;
 }
 
 namespace KarvoCmd {
