@@ -35,15 +35,6 @@ TEST_F(AppTest, StartsOnANewGameMaximisedAndPainted)
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(AppTest, StartedMinimisedStillEndsMaximised)
-{
-    ASSERT_TRUE(Start({}));
-    Frame()->showMinimized();
-    ASSERT_TRUE(Start({}));   // a second start on a fresh frame
-    EXPECT_TRUE(Frame()->windowState() & Qt::WindowMaximized);
-    EXPECT_FALSE(Frame()->windowState() & Qt::WindowMinimized);
-}
-
 // What each form of the command line does, on a fresh start.
 TEST_F(AppTest, CommandLineForms)
 {

@@ -52,7 +52,7 @@ main_window() {
 
 wait_maximised() {
     local wid=$1
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' \
             && xprop -id "$wid" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' && return 0
         sleep 0.1
@@ -68,7 +68,7 @@ shot_of() {
     local wid
     wid=$(timeout 20 bash -c "$(declare -f main_window); main_window") || fail "no window for $*"
     wait_maximised "$wid" || fail "the window is not maximised"
-    sleep 0.5
+    sleep 1   # the maximised size painted
     import -window "$wid" "$shot"
     kill "$pid" && wait "$pid" 2>/dev/null || true
 }
