@@ -21,19 +21,18 @@ export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1
 
-# A free display number; Xvfb claims it with its lock file.
-display=
-for n in $(seq 91 160); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    display=:$n && break
-done
-[[ -n $display ]] || fail "no free display"
-export DISPLAY=$display
-Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & pids+=($!)
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$work/display")
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer"
 openbox >/dev/null 2>&1 & pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for _ in $(seq 300); do wm_up && break; sleep 0.1; done
+wm_up || fail "openbox did not start"
+sleep 0.5   # the window manager has taken over the screen
 
 # record FILE ROW COL ROW COL ...: a game record of those stones.
 record() {
@@ -47,7 +46,14 @@ record() {
 
 # The program's main window, once it is mapped.
 main_window() {
-    xdotool search --sync --onlyvisible --name 'Karvo1.1' 2>/dev/null | head -n 1
+    local wid
+    for _ in $(seq 300); do
+        # A search can fail on a window that vanishes under it: ask again.
+        wid=$(xdotool search --onlyvisible --name 'Karvo1.1' 2>/dev/null | head -n 1 || true)
+        [[ -n $wid ]] && echo "$wid" && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 wait_maximised() {
@@ -64,13 +70,19 @@ wait_maximised() {
 # takes a screenshot of it into $1.
 shot_of() {
     local shot=$1; shift
-    "$karvo" "$@" >/dev/null 2>&1 & local pid=$!
+    "$karvo" "$@" >"$work/karvo.log" 2>&1 & local pid=$!
     local wid
-    wid=$(timeout 20 bash -c "$(declare -f main_window); main_window") || fail "no window for $*"
+    wid=$(main_window) || { cat "$work/karvo.log" >&2; kill -0 "$pid" 2>/dev/null || echo "the program had ended" >&2; fail "no window for $*"; }
     wait_maximised "$wid" || fail "the window is not maximised"
     sleep 1   # the maximised size painted
     import -window "$wid" "$shot"
     kill "$pid" && wait "$pid" 2>/dev/null || true
+    # Gone from the screen before the next start looks for its window.
+    for _ in $(seq 100); do
+        [[ -z $(xdotool search --onlyvisible --name 'Karvo1.1' 2>/dev/null) ]] && return 0
+        sleep 0.1
+    done
+    fail "the window stayed after the program ended"
 }
 
 case $case_name in
