@@ -1,34 +1,340 @@
 #include "app/KarvoApp.h"
 
+#include "app/AboutBox.h"
+#include "app/FrameEvents.h"
 #include "app/MainFrame.h"
+#include "app/Printing.h"
+#include "app/resources/CommandIds.h"
 #include "app/resources/StringTable.h"
+#include "app/shell/PackagingData.h"
+#include "app/shell/ShellRegistration.h"
 #include "framework/core/UserInterface.h"
+#include "framework/qt/PrintSetup.h"
+#include "view/KarvoView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
-CKarvoApp::CKarvoApp() = default;
+#include <utility>
+
+namespace {
+
+QString Text(unsigned nID)
+{
+    const std::string_view text = LoadString(nID);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// How long a shell request waits while a dialog is open before it tries again.
+constexpr int kBusyRetryMs = 250;
+// Longest wait for the window system to show the new window before the loop runs.
+constexpr int kMaxExposeWaitMs = 2000;
+
+} // namespace
+
+CKarvoApp::CKarvoApp(CAppEnvironment env)
+    : m_env(std::move(env))
+    , m_pProfile(m_env.pSettings ? std::make_unique<CProfileSettings>(*m_env.pSettings)
+                                 : std::make_unique<CProfileSettings>())
+    , m_docManager(m_doc, m_pProfile->RecentFiles(), [this] { UpdateRecentFileMenu(); },
+                   [this] { ActivateMainWindow(); })
+{
+    MapCommands();
+}
 
 CKarvoApp::~CKarvoApp()
 {
     m_pMainFrame.reset();
-    SetUserInterface(nullptr);
+    if (&UserInterface() == (m_env.pUI ? m_env.pUI : &m_ui))
+        SetUserInterface(nullptr);
 }
 
-bool CKarvoApp::InitInstance()
+void CKarvoApp::MapCommands()
 {
-    const std::string_view name = LoadString(Str::AppName);
-    QApplication::setApplicationName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    MapCommand(StdCmd::FileNew, [this] { m_docManager.OnFileNew(); });
+    MapCommand(StdCmd::FileOpen, [this] { m_docManager.OnFileOpen(); });
+    // Save's enabling comes from the document, which is earlier on the route.
+    MapCommand(StdCmd::FileSave, [this] { m_docManager.OnFileSave(); });
+    MapCommand(StdCmd::FileSaveAs, [this] { m_docManager.OnFileSaveAs(); });
+    MapCommand(StdCmd::FilePrintSetup, [this] { OnFilePrintSetup(m_pMainFrame.get()); });
+    for (unsigned nID = StdCmd::FileMru1; nID <= StdCmd::FileMruLast; ++nID) {
+        const int nIndex = static_cast<int>(nID - StdCmd::FileMru1);
+        MapCommand(nID, [this, nIndex] { OpenRecentFile(nIndex); });
+        MapUpdate(nID, [this, nIndex] { return nIndex < m_pProfile->RecentFiles().GetCount(); });
+    }
+    MapCommand(StdCmd::AppAbout, [this] { OnAppAbout(); });
+    MapCommand(StdCmd::AppExit, [this] {
+        if (m_pMainFrame)
+            m_pMainFrame->close();   // the frame's close asks to save first
+    });
+}
+
+int CKarvoApp::Run(const QStringList& args)
+{
+    if (InitInstance(args))
+        m_nExitCode = QApplication::exec();
+    return ExitInstance();
+}
+
+bool CKarvoApp::InitInstance(const QStringList& args)
+{
+    QApplication::setApplicationName(Text(Str::AppName));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.1"));
+    QPixmap icon;
+    if (icon.loadFromData(QByteArray(Packaging::kAppIcon), "SVG"))
+        QApplication::setWindowIcon(QIcon(icon));
+    // Qt's own dialogs (files, printing, preview) speak the program's language.
+    LoadTranslations();
+    SetUserInterface(m_env.pUI ? m_env.pUI : &m_ui);
 
-    m_pMainFrame = std::make_unique<CMainFrame>(m_doc, this);
-    m_ui.SetOwner(m_pMainFrame.get());
-    SetUserInterface(&m_ui);
+    // The settings: recent files and the preview's page count.
+    m_pProfile->LoadStdProfileSettings();
+    PrintSetup().m_nPreviewPages = m_pProfile->m_nNumPreviewPages;
 
-    if (!m_doc.OnNewDocument()) {
-        AfxMessageBox(Str::FailedToCreateDoc);
+    // Parsing reads nothing but the arguments; what it finds decides whether
+    // this start stays to listen.
+    ParseCommandLine(args, m_cmdInfo);
+    const auto nCommand = m_cmdInfo.m_nShellCommand;
+    const bool bStays = nCommand == CCommandLineInfo::FileNew || nCommand == CCommandLineInfo::FileOpen
+                        || nCommand == CCommandLineInfo::FileDDE;
+
+    // Shell open: requests from the desktop and from later starts. When another
+    // Karvo already listens, this one simply runs on its own.
+    if (bStays) {
+        QObject::connect(&m_channel, &CShellChannel::commandReceived, &m_channel,
+                         [this](const CShellCommand& cmd) {
+                             // Out of the socket's own handling: the request may open dialogs.
+                             QTimer::singleShot(0, &m_channel, [this, cmd] { OnShellCommand(cmd); });
+                         });
+        m_channel.Listen(m_env.strChannelName.isEmpty() ? CShellChannel::DefaultServerName()
+                                                        : m_env.strChannelName);
+    }
+
+    if (!ProcessShellCommand())
+        return false;
+
+    if (m_pMainFrame && !m_bAwaitingShellOpen)
+        ShowMainWindow();
+    // The file types are registered at every start, but after the first paint.
+    QTimer::singleShot(0, &m_channel, [this] { RegisterShellFileTypes(); });
+    return true;
+}
+
+int CKarvoApp::ExitInstance()
+{
+    m_pProfile->m_nNumPreviewPages = PrintSetup().m_nPreviewPages;
+    m_pProfile->SaveStdProfileSettings();
+    return m_nExitCode;
+}
+
+void CKarvoApp::LoadTranslations()
+{
+    if (m_qtTranslator.isEmpty()
+        && m_qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                               QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTranslator);
+}
+
+bool CKarvoApp::ProcessShellCommand()
+{
+    switch (m_cmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        ShowNewGame();
+        return m_pMainFrame != nullptr;
+    case CCommandLineInfo::FileOpen:
+        CreateMainFrame();
+        // A file that cannot be opened has shown its message; the program ends.
+        if (m_docManager.OpenDocumentFile(m_cmdInfo.m_strFileName.toStdString()) != OpenResult::Opened) {
+            m_nExitCode = 1;
+            return false;
+        }
+        return true;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        return PrintFromCommandLine();
+    case CCommandLineInfo::FileDDE:
+        AwaitShellOpen();
+        return true;
+    case CCommandLineInfo::AppUnregister:
+        return Unregister();
+    }
+    return false;
+}
+
+bool CKarvoApp::Unregister()
+{
+    const CShellRegistration registration = CShellRegistration::ForCurrentUser();
+    registration.UnregisterShellFileTypes();
+    registration.RefreshDatabases();
+    m_pProfile->RemoveProfile();
+    if (!m_cmdInfo.m_bRunEmbedded)
+        AfxMessageBox(Str::Unregistered);
+    m_nExitCode = 0;
+    return false;
+}
+
+bool CKarvoApp::PrintFromCommandLine()
+{
+    CreateMainFrame();
+    if (m_docManager.OpenDocumentFile(m_cmdInfo.m_strFileName.toStdString()) != OpenResult::Opened) {
+        m_nExitCode = 1;
         return false;
     }
-    m_doc.SendInitialUpdate();
+    const QString strPrinter = m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo
+                                   ? m_cmdInfo.m_strPrinterName
+                                   : QString();
+    m_nExitCode = PrintDocumentOn(strPrinter) ? 0 : 1;
+    RegisterShellFileTypes();
+    return false;
+}
+
+bool CKarvoApp::PrintDocumentOn(const QString& strPrinter)
+{
+    CMainFrame* pFrame = m_pMainFrame.get();
+    if (!pFrame->isVisible()) {
+        // Laid out as the maximised window would be, so that the page shows the
+        // whole board, but never put on the screen.
+        pFrame->setAttribute(Qt::WA_DontShowOnScreen);
+        if (QScreen* pScreen = QGuiApplication::primaryScreen())
+            pFrame->resize(pScreen->availableGeometry().size());
+        pFrame->show();
+    }
+    const bool bPrinted = PrintDirectOn(*pFrame->GetBoardView(), strPrinter);
+    if (pFrame->testAttribute(Qt::WA_DontShowOnScreen)) {
+        pFrame->hide();
+        pFrame->setAttribute(Qt::WA_DontShowOnScreen, false);
+    }
+    return bPrinted;
+}
+
+void CKarvoApp::CreateMainFrame()
+{
+    if (m_pMainFrame)
+        return;
+    m_pMainFrame = std::make_unique<CMainFrame>(m_doc, this);
+    m_ui.SetOwner(m_pMainFrame.get());
+    new CFrameEvents(m_pMainFrame.get(),
+                     {[this] { return m_docManager.SaveModified(); },
+                      [this] { m_docManager.OnCloseDocument(); },
+                      [this](const QString& strPath) {
+                          m_docManager.OpenDocumentFile(strPath.toStdString());
+                      }});
+    UpdateRecentFileMenu();
+}
+
+void CKarvoApp::ShowNewGame()
+{
+    CreateMainFrame();
+    if (!m_docManager.OnFileNew())
+        m_pMainFrame.reset();
+}
+
+void CKarvoApp::ShowMainWindow()
+{
+    // Maximised whatever state the program was started in.
+    m_pMainFrame->setWindowState((m_pMainFrame->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     m_pMainFrame->showMaximized();
-    return true;
+    // Painted before the event loop runs: the window is painted as soon as the
+    // window system exposes it, which takes a few of its events.
+    QElapsedTimer timer;
+    timer.start();
+    while (m_pMainFrame->windowHandle() && !m_pMainFrame->windowHandle()->isExposed()
+           && timer.elapsed() < kMaxExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+    m_pMainFrame->repaint();
+}
+
+void CKarvoApp::AwaitShellOpen()
+{
+    if (!m_channel.IsListening()) {
+        ShowNewGame();   // nobody can ask this start for a game: show a new one
+        return;
+    }
+    m_bAwaitingShellOpen = true;
+    QTimer::singleShot(m_env.nShellOpenWaitMs, &m_channel, [this] {
+        if (!m_bAwaitingShellOpen)
+            return;
+        m_bAwaitingShellOpen = false;
+        ShowNewGame();
+        if (m_pMainFrame)
+            ShowMainWindow();
+    });
+}
+
+void CKarvoApp::OnShellCommand(const CShellCommand& cmd)
+{
+    // Not into a dialog that is waiting for the user.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kBusyRetryMs, &m_channel, [this, cmd] { OnShellCommand(cmd); });
+        return;
+    }
+    const bool bWasAwaiting = std::exchange(m_bAwaitingShellOpen, false);
+    CreateMainFrame();
+    const OpenResult result = m_docManager.OpenDocumentFile(cmd.strFile.toStdString());
+    const bool bOpen = result == OpenResult::Opened || result == OpenResult::AlreadyOpen;
+    if (cmd.nKind == CShellCommand::Open) {
+        if (bWasAwaiting) {
+            if (!bOpen)
+                ShowNewGame();
+            if (m_pMainFrame)
+                ShowMainWindow();
+        } else {
+            ActivateMainWindow();
+        }
+        return;
+    }
+    const bool bPrinted = bOpen && PrintDocumentOn(cmd.nKind == CShellCommand::PrintTo ? cmd.strPrinter : QString());
+    // Started only to serve the shell: a print request is all it was for.
+    if (bWasAwaiting)
+        QCoreApplication::exit(bPrinted ? 0 : 1);
+}
+
+void CKarvoApp::ActivateMainWindow()
+{
+    if (!m_pMainFrame || !m_pMainFrame->isVisible())
+        return;
+    if (m_pMainFrame->isMinimized())
+        m_pMainFrame->setWindowState(m_pMainFrame->windowState() & ~Qt::WindowMinimized);
+    m_pMainFrame->raise();
+    m_pMainFrame->activateWindow();
+}
+
+void CKarvoApp::RegisterShellFileTypes()
+{
+    const CShellRegistration registration = CShellRegistration::ForCurrentUser();
+    if (registration.RegisterShellFileTypes())
+        registration.RefreshDatabases();
+}
+
+void CKarvoApp::UpdateRecentFileMenu()
+{
+    if (!m_pMainFrame)
+        return;
+    const CRecentFileList& list = m_pProfile->RecentFiles();
+    QStringList texts;
+    for (int i = 0; i < list.GetCount(); ++i)
+        texts << list.GetMenuText(i, QDir::currentPath(), QDir::homePath());
+    m_pMainFrame->SetRecentFileMenu(texts);
+}
+
+void CKarvoApp::OpenRecentFile(int nIndex)
+{
+    const QString strPath = m_pProfile->RecentFiles()[nIndex];
+    if (!strPath.isEmpty())
+        m_docManager.OpenRecentFile(strPath.toStdString());
+}
+
+void CKarvoApp::OnAppAbout()
+{
+    CAboutBox dlgAbout(m_pMainFrame.get());
+    dlgAbout.exec();
 }

@@ -1,28 +1,88 @@
 #pragma once
 
+#include "app/KarvoDocManager.h"
+#include "app/shell/CommandLineInfo.h"
+#include "app/shell/ProfileSettings.h"
+#include "app/shell/ShellChannel.h"
 #include "framework/qt/CmdTarget.h"
 #include "framework/qt/QtUserInterface.h"
 #include "model/KarvoDoc.h"
 
+#include <QString>
+#include <QStringList>
+#include <QTranslator>
+
 #include <memory>
 
 class CMainFrame;
+class QSettings;
 
-// The application: the one document and the main window showing it.
+// What the program runs on: the real dialogs, settings and shell channel of
+// the user, or those a test gives it.
+struct CAppEnvironment
+{
+    CUserInterface* pUI = nullptr;   // null: Qt's dialogs
+    QSettings* pSettings = nullptr;  // null: the user's settings file
+    QString strChannelName;          // empty: the user's shell channel
+    int nShellOpenWaitMs = 10000;    // how long "dde" waits for a game to open
+};
+
+// The application: start-up, the one document and its main window, and the
+// commands that belong to neither the view nor the frame.
 class CKarvoApp : public CCmdTarget
 {
 public:
-    CKarvoApp();
+    explicit CKarvoApp(CAppEnvironment env = {});
     ~CKarvoApp() override;
 
-    // Creates the window on a new game and shows it; false when that fails.
-    bool InitInstance();
+    // Start-up as far as the event loop, then the loop and the end; the exit code.
+    int Run(const QStringList& args);
+
+    // Everything before the event loop, for the arguments after the program's
+    // name. False when the program ends without one (printing, unregistering,
+    // a file that could not be opened); GetExitCode says how it went.
+    bool InitInstance(const QStringList& args);
+    // The end: writes the settings back. Returns the exit code.
+    int ExitInstance();
+    int GetExitCode() const { return m_nExitCode; }
 
     CKarvoDoc& GetDocument() { return m_doc; }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    CKarvoDocManager& GetDocManager() { return m_docManager; }
+    CProfileSettings& GetProfile() { return *m_pProfile; }
+    CShellChannel& GetShellChannel() { return m_channel; }
+    const CCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
+
+    void OnAppAbout();
+    // A request from the shell channel.
+    void OnShellCommand(const CShellCommand& cmd);
+    // The desktop files, written when missing or changed.
+    void RegisterShellFileTypes();
 
 private:
+    void MapCommands();
+    void LoadTranslations();
+    bool ProcessShellCommand();
+    bool Unregister();
+    bool PrintFromCommandLine();
+    void CreateMainFrame();
+    void ShowMainWindow();
+    void ShowNewGame();
+    void ActivateMainWindow();
+    void UpdateRecentFileMenu();
+    void OpenRecentFile(int nIndex);
+    bool PrintDocumentOn(const QString& strPrinter);
+    void AwaitShellOpen();
+
+    CAppEnvironment m_env;
     CQtUserInterface m_ui;
+    QTranslator m_qtTranslator;
+    std::unique_ptr<CProfileSettings> m_pProfile;
+    CCommandLineInfo m_cmdInfo;
     CKarvoDoc m_doc;                           // outlives the frame and its views
+    CKarvoDocManager m_docManager;
+    CShellChannel m_channel;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    bool m_bAwaitingShellOpen = false;         // "dde": no window until a game is asked for
+    int m_nExitCode = 0;
 };

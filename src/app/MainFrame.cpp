@@ -254,6 +254,14 @@ void CMainFrame::SetRecentFileMenu(const QStringList& texts)
     UpdateCommandUI();
 }
 
+QStringList CMainFrame::GetRecentFileMenu() const
+{
+    QStringList texts;
+    for (std::size_t i = 0; i < m_nRecentFiles; ++i)
+        texts.push_back(m_recentItems[i]->text());
+    return texts;
+}
+
 std::optional<bool> CMainFrame::OnUpdateCmdUI(unsigned nID) const
 {
     // A recent-file slot without a file (the placeholder among them) is greyed.

@@ -67,6 +67,8 @@ public:
     // Puts one item per text (already numbered, "&1 game.krv") where the recent
     // files go, issuing 57616 and up; no texts leave the greyed placeholder.
     void SetRecentFileMenu(const QStringList& texts);
+    // The texts of the recent files the menu lists now.
+    QStringList GetRecentFileMenu() const;
 
     std::optional<bool> OnUpdateCmdUI(unsigned nID) const override;
 

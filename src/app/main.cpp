@@ -6,7 +6,5 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     CKarvoApp app;
-    if (!app.InitInstance())
-        return 1;
-    return QApplication::exec();
+    return app.Run(QCoreApplication::arguments().mid(1));
 }

@@ -118,16 +118,4 @@ TEST_F(MainFrame, ActivePaneDecidesWhereCommandsGo)
     EXPECT_TRUE(sink.Take().empty());
 }
 
-TEST(KarvoApp, StartsOnANewGameWithTheWindowShown)
-{
-    CKarvoApp app;
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* pFrame = app.GetMainFrame();
-    ASSERT_NE(pFrame, nullptr);
-    EXPECT_TRUE(pFrame->isVisible());
-    EXPECT_EQ(app.GetDocument().MoveCount(), 0);
-    EXPECT_FALSE(app.GetDocument().IsModified());
-    EXPECT_EQ(app.GetDocument().GetViews().size(), 2u);
-}
-
 } // namespace

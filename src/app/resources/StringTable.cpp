@@ -22,6 +22,17 @@ constexpr Entry kStrings[] = {
     {Str::InfoPassed, "%1.pass"},
     {Str::InfoComing, "%1.……"},
     {Str::InfoPassTotal, "共计虚着pass %1手"},
+    {Str::AboutCaption, "关于 Karvo"},
+    {Str::AboutVersion, "Lumi式三色围棋Karvo 1.1 版"},
+    {Str::AboutDate, "          2017-06-21"},
+    {Str::ButtonOk, "确定"},
+    {Str::ButtonYes, "是(&Y)"},
+    {Str::ButtonNo, "否(&N)"},
+    {Str::ButtonCancel, "取消"},
+    {Str::NoPrinter, "没有可用的打印机。请先安装一台打印机，再打印。"},
+    {Str::PrinterNotFound, "找不到打印机 %1。"},
+    {Str::PrintFailed, "无法打印到所选的打印机。"},
+    {Str::PrintSetupTitle, "打印设置"},
     // Command strings: the status prompt, then after the line break the tool tip.
     // A few of the program's own are used by nothing; they stay as they were.
     {32771, "后退一步"},

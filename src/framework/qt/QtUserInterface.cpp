@@ -2,6 +2,7 @@
 
 #include "app/resources/StringTable.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
@@ -63,7 +64,11 @@ PromptAnswer CQtUserInterface::AskYesNoCancel(const std::string& strText)
 {
     QMessageBox box(QMessageBox::Question, Caption(), QString::fromStdString(strText),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_pOwner);
+    box.button(QMessageBox::Yes)->setText(Text(Str::ButtonYes));
+    box.button(QMessageBox::No)->setText(Text(Str::ButtonNo));
+    box.button(QMessageBox::Cancel)->setText(Text(Str::ButtonCancel));
     box.setDefaultButton(QMessageBox::Yes);
+    // Esc and the close box both mean Cancel.
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -1,11 +1,16 @@
 #include "framework/qt/View.h"
 
+#include "app/resources/StringTable.h"
+#include "framework/core/UserInterface.h"
+#include "framework/qt/PrintSetup.h"
+
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 CView::CView(QWidget* pParent) : QWidget(pParent)
@@ -72,25 +77,61 @@ bool CView::PrintPage(QPrinter& printer, CPrintInfo* pInfo)
     return painter.end();
 }
 
-void CView::OnFilePrint(bool bDirect)
+bool CView::OnFilePrint(bool bDirect)
 {
     // Screen resolution: the image keeps its pixel size in the printer's units.
     QPrinter printer(QPrinter::ScreenResolution);
+    const bool bPrinterFound = PrintSetup().ApplyTo(printer);
+    if (bDirect && !bPrinterFound) {
+        AfxMessageBox(PrintSetup().ProblemText());
+        return false;
+    }
     CPrintInfo info{&printer, bDirect, false};
-    if (OnPreparePrinting(&info))
-        PrintPage(printer, &info);
+    if (!OnPreparePrinting(&info))
+        return false;
+    // The dialog may have found no printer either, unless it was told to write a file.
+    if (!printer.isValid()) {
+        AfxMessageBox(PrintSetup().ProblemText());
+        return false;
+    }
+    if (!PrintPage(printer, &info)) {
+        AfxMessageBox(Str::PrintFailed);
+        return false;
+    }
+    return true;
 }
+
+namespace {
+
+QPrintPreviewWidget::ViewMode PreviewModeFor(int nPages)
+{
+    return nPages == 2 ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView;
+}
+
+} // namespace
 
 void CView::OnFilePrintPreview()
 {
     QPrinter printer(QPrinter::ScreenResolution);
+    PrintSetup().ApplyTo(printer);   // without a printer the preview still shows the page
     CPrintInfo info{&printer, false, true};
     if (!OnPreparePrinting(&info))
         return;
     QPrintPreviewDialog preview(&printer, window());
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [this, &info](QPrinter* pPrinter) { PrintPage(*pPrinter, &info); });
+    auto* pWidget = preview.findChild<QPrintPreviewWidget*>();
+    int& nPages = PrintSetup().m_nPreviewPages;
+    if (pWidget && nPages != 0)
+        pWidget->setViewMode(PreviewModeFor(nPages));
     preview.exec();
+    // The one- or two-page choice made in the preview is the next preview's start.
+    if (pWidget && (nPages != 0 || pWidget->viewMode() != PreviewModeFor(1))) {
+        if (pWidget->viewMode() == QPrintPreviewWidget::SinglePageView)
+            nPages = 1;
+        else if (pWidget->viewMode() == QPrintPreviewWidget::FacingPagesView)
+            nPages = 2;
+    }
 }
 
 bool CView::OnEraseBkgnd(QPainter* pDC)

@@ -47,7 +47,12 @@ public:
     bool DoPreparePrinting(CPrintInfo* pInfo);
     // One page through OnDraw; false when the printer cannot be drawn on.
     bool PrintPage(QPrinter& printer, CPrintInfo* pInfo);
-    void OnFilePrint(bool bDirect = false);
+    // Prints on the printer of PrintSetup(), asking first unless bDirect. True
+    // when the page went out; a missing printer or a failure is reported in a
+    // message, a cancelled dialog is not.
+    bool OnFilePrint(bool bDirect = false);
+    // The page in Qt's preview, as many side by side as PrintSetup() says; a
+    // change of that number in the preview is kept there.
     void OnFilePrintPreview();
 
 protected:

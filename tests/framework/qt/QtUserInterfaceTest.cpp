@@ -1,11 +1,17 @@
 #include "framework/qt/QtUserInterface.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <functional>
 
@@ -58,6 +64,89 @@ TEST(QtUserInterface, SavePromptAnswersWithTheButtonPressed)
         WhenBoxOpens([](QMessageBox* pBox) { EXPECT_EQ(pBox->windowTitle(), QStringLiteral("Karvo")); }, button);
         EXPECT_EQ(ui.AskYesNoCancel("将改动保存到 a.krv？"), answer);
     }
+}
+
+TEST(QtUserInterface, SavePromptButtonsAreOursAndEscOrTheCloseBoxCancel)
+{
+    CQtUserInterface ui;
+    WhenBoxOpens(
+        [](QMessageBox* pBox) {
+            EXPECT_EQ(pBox->button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+            EXPECT_EQ(pBox->button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+            EXPECT_EQ(pBox->button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+            EXPECT_EQ(static_cast<QAbstractButton*>(pBox->defaultButton()), pBox->button(QMessageBox::Yes));
+            QTest::keyClick(pBox, Qt::Key_Escape);
+        },
+        QMessageBox::NoButton);
+    EXPECT_EQ(ui.AskYesNoCancel("将改动保存到 无标题？"), PromptAnswer::Cancel);
+
+    WhenBoxOpens([](QMessageBox* pBox) { pBox->close(); }, QMessageBox::NoButton);
+    EXPECT_EQ(ui.AskYesNoCancel("将改动保存到 无标题？"), PromptAnswer::Cancel);
+
+    // The mnemonics are Alt+Y and Alt+N.
+    WhenBoxOpens(
+        [](QMessageBox* pBox) {
+            EXPECT_EQ(pBox->button(QMessageBox::Yes)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Y));
+            EXPECT_EQ(pBox->button(QMessageBox::No)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_N));
+        },
+        QMessageBox::No);
+    EXPECT_EQ(ui.AskYesNoCancel("将改动保存到 无标题？"), PromptAnswer::No);
+}
+
+// Runs fnInspect on the file dialog once it is open, then accepts strChoice in
+// it (or cancels it when strChoice is empty).
+void WhenFileDialogOpens(std::function<void(QFileDialog*)> fnInspect, QString strChoice = {})
+{
+    QTimer::singleShot(0, [fnInspect, strChoice] {
+        auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDialog, nullptr);
+        fnInspect(pDialog);
+        if (strChoice.isEmpty()) {
+            pDialog->reject();
+            return;
+        }
+        pDialog->selectFile(strChoice);
+        static_cast<QDialog*>(pDialog)->accept();
+    });
+    QTimer::singleShot(5000, [] {
+        if (auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            pDialog->reject();
+    });
+}
+
+TEST(QtUserInterface, OpenDialogTitleAndFilters)
+{
+    CQtUserInterface ui;
+    WhenFileDialogOpens([](QFileDialog* pDialog) {
+        EXPECT_EQ(pDialog->windowTitle(), QStringLiteral("打开"));
+        EXPECT_EQ(pDialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(pDialog->fileMode(), QFileDialog::ExistingFile);
+        // Linux names need no dot, so "all files" is "*".
+        EXPECT_EQ(pDialog->nameFilters(),
+                  QStringList({QStringLiteral("Qipu Files(*.krv)"), QStringLiteral("所有文件 (*)")}));
+        EXPECT_EQ(pDialog->selectedNameFilter(), QStringLiteral("Qipu Files(*.krv)"));
+    });
+    EXPECT_EQ(ui.ChooseFileToOpen(), std::nullopt);
+}
+
+TEST(QtUserInterface, SaveDialogTitleProposedNameExtensionAndReplaceQuestion)
+{
+    CQtUserInterface ui;
+    const QString strFolder = QDir::tempPath();
+    WhenFileDialogOpens(
+        [](QFileDialog* pDialog) {
+            EXPECT_EQ(pDialog->windowTitle(), QStringLiteral("保存为"));
+            EXPECT_EQ(pDialog->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(pDialog->defaultSuffix(), QStringLiteral("krv"));
+            EXPECT_FALSE(pDialog->testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_EQ(pDialog->nameFilters().size(), 2);
+            ASSERT_EQ(pDialog->selectedFiles().size(), 1);
+            EXPECT_TRUE(pDialog->selectedFiles().constFirst().endsWith(QStringLiteral("/无标题.krv")));
+        },
+        strFolder + QStringLiteral("/karvo-dialog-test-game"));
+    const std::optional<std::string> chosen = ui.ChooseFileToSave("无标题.krv");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, (strFolder + QStringLiteral("/karvo-dialog-test-game.krv")).toStdString());
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "app/FrameEvents.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <utility>
+
+CFrameEvents::CFrameEvents(QWidget* pFrame, Handlers handlers)
+    : QObject(pFrame), m_pFrame(pFrame), m_handlers(std::move(handlers))
+{
+    pFrame->setAcceptDrops(true);
+    pFrame->installEventFilter(this);
+}
+
+QString CFrameEvents::DroppedRecord(const QMimeData* pData)
+{
+    if (!pData || !pData->hasUrls())
+        return {};
+    for (const QUrl& url : pData->urls()) {
+        const QString strPath = url.toLocalFile();
+        if (!strPath.isEmpty() && strPath.endsWith(QLatin1String(".krv"), Qt::CaseInsensitive))
+            return strPath;
+    }
+    return {};
+}
+
+bool CFrameEvents::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched != m_pFrame)
+        return false;
+    switch (pEvent->type()) {
+    case QEvent::Close: {
+        auto* pClose = static_cast<QCloseEvent*>(pEvent);
+        if (m_handlers.fnCanClose && !m_handlers.fnCanClose()) {
+            pClose->ignore();
+            return true;
+        }
+        if (m_handlers.fnClosing)
+            m_handlers.fnClosing();
+        return false;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* pDrag = static_cast<QDragMoveEvent*>(pEvent);
+        if (DroppedRecord(pDrag->mimeData()).isEmpty())
+            pDrag->ignore();
+        else
+            pDrag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* pDrop = static_cast<QDropEvent*>(pEvent);
+        const QString strPath = DroppedRecord(pDrop->mimeData());
+        if (strPath.isEmpty())
+            return false;
+        pDrop->acceptProposedAction();
+        // After the drop has ended, so that the save prompt does not hold up
+        // the program the file came from.
+        if (m_handlers.fnOpenFile)
+            QTimer::singleShot(0, this, [this, strPath] { m_handlers.fnOpenFile(strPath); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}

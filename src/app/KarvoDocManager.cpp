@@ -1,0 +1,49 @@
+#include "app/KarvoDocManager.h"
+
+#include "app/resources/StringTable.h"
+#include "app/shell/RecentFileList.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace {
+
+// The document string's fifth field, ".krv".
+std::string DefaultExtension()
+{
+    std::string_view fields = LoadString(Str::DocString);
+    for (int i = 0; i < 4 && fields.find('\n') != std::string_view::npos; ++i)
+        fields.remove_prefix(fields.find('\n') + 1);
+    return std::string(fields.substr(0, fields.find('\n')));
+}
+
+} // namespace
+
+CKarvoDocManager::CKarvoDocManager(CDocument& doc, CRecentFileList& recentFiles,
+                                   std::function<void()> fnListChanged, std::function<void()> fnActivate)
+    : CDocumentManager(doc, DefaultExtension())
+    , m_recentFiles(recentFiles)
+    , m_fnListChanged(std::move(fnListChanged))
+    , m_fnActivate(std::move(fnActivate))
+{
+}
+
+void CKarvoDocManager::AddToRecentFileList(const std::string& strFullPath)
+{
+    m_recentFiles.Add(QString::fromStdString(strFullPath));
+    if (m_fnListChanged)
+        m_fnListChanged();
+}
+
+void CKarvoDocManager::RemoveFromRecentFileList(const std::string& strPath)
+{
+    if (m_recentFiles.Remove(QString::fromStdString(strPath)) && m_fnListChanged)
+        m_fnListChanged();
+}
+
+void CKarvoDocManager::ActivateMainWindow()
+{
+    if (m_fnActivate)
+        m_fnActivate();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/core/DocumentManager.h"
+
+#include <functional>
+
+class CRecentFileList;
+
+// The document handling of the program: every file opened or saved under a
+// new name goes to the top of the recent-file list, a recent entry that fails
+// leaves it, and asking for the file already open brings the window forward.
+class CKarvoDocManager final : public CDocumentManager
+{
+public:
+    // fnListChanged runs after each change of the list (the menu follows it);
+    // fnActivate brings the main window forward.
+    CKarvoDocManager(CDocument& doc, CRecentFileList& recentFiles,
+                     std::function<void()> fnListChanged, std::function<void()> fnActivate);
+
+protected:
+    void AddToRecentFileList(const std::string& strFullPath) override;
+    void RemoveFromRecentFileList(const std::string& strPath) override;
+    void ActivateMainWindow() override;
+
+private:
+    CRecentFileList& m_recentFiles;
+    std::function<void()> m_fnListChanged;
+    std::function<void()> m_fnActivate;
+};

@@ -1,0 +1,140 @@
+#include "AppTestSupport.h"
+
+#include "app/Printing.h"
+#include "app/resources/CommandIds.h"
+#include "app/resources/StringTable.h"
+#include "framework/qt/PrintSetup.h"
+#include "view/KarvoView.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+bool HavePrinters()
+{
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+// Resets the shared printer choice around each test.
+class Printing : public AppTest
+{
+protected:
+    ~Printing() override { PrintSetup() = CPrintSetup(); }
+};
+
+TEST_F(Printing, APdfNameAsPrinterWritesThatFile)
+{
+    ASSERT_TRUE(Start({QString::fromStdString(Record("g.krv", 7))}));
+    const QString strPdf = QString::fromStdString(folder / "Board.PDF");
+    EXPECT_TRUE(PrintDirectOn(*Frame()->GetBoardView(), strPdf));
+    EXPECT_EQ(ReadBytes(strPdf.toStdString()).size() > 1000, true);
+    EXPECT_TRUE(PrintSetup().m_strPrinterName.isEmpty());   // a one-off: the choice is unchanged
+}
+
+TEST_F(Printing, PrinterNamesThatAreNotThereAreReportedNotIgnored)
+{
+    ASSERT_TRUE(Start({QString::fromStdString(Record("g.krv", 1))}));
+    EXPECT_FALSE(PrintDirectOn(*Frame()->GetBoardView(), QStringLiteral("No Such Printer 42")));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"找不到打印机 No Such Printer 42。"});
+}
+
+TEST_F(Printing, WithNoPrinterAtAllPrintingSaysSo)
+{
+    if (HavePrinters())
+        GTEST_SKIP() << "this machine has a printer";
+    ASSERT_TRUE(Start({}));
+    const std::vector<std::string> noPrinter{std::string(LoadString(Str::NoPrinter))};
+    EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FilePrintDirect));
+    EXPECT_EQ(ui.messages, noPrinter);
+    ui.messages.clear();
+    EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FilePrintSetup));
+    EXPECT_EQ(ui.messages, noPrinter);
+    ui.messages.clear();
+    EXPECT_FALSE(Start({QStringLiteral("-p"), QString::fromStdString(Record("g.krv", 1))}));
+    EXPECT_EQ(app->GetExitCode(), 1);
+    EXPECT_EQ(ui.messages, noPrinter);
+}
+
+TEST_F(Printing, PrintWithTheDialogCancelledPrintsNothingAndSaysNothing)
+{
+    ASSERT_TRUE(Start({}));
+    PrintSetup().m_strPrinterName = QString::fromStdString(folder / "never.pdf");
+    bool bSeen = false;
+    WhenModalOpens<QPrintDialog>([&](QPrintDialog*) { bSeen = true; });
+    EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FilePrint));
+    EXPECT_TRUE(bSeen);
+    EXPECT_FALSE(std::filesystem::exists(folder / "never.pdf"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Printing, PrintWithTheDialogAcceptedWritesThePage)
+{
+    ASSERT_TRUE(Start({}));
+    PrintSetup().m_strPrinterName = QString::fromStdString(folder / "accepted.pdf");
+    WhenModalOpens<QPrintDialog>([](QPrintDialog*) {}, [](QPrintDialog* pDialog) { pDialog->accept(); });
+    EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FilePrint));
+    EXPECT_TRUE(std::filesystem::exists(folder / "accepted.pdf"));
+}
+
+// The preview shows the one page, as many side by side as the setting says,
+// and a change made in the preview is what the settings keep.
+TEST_F(Printing, PreviewHonoursPreviewPagesAndKeepsTheChoice)
+{
+    Settings().setValue("Settings/PreviewPages", 2);
+    ASSERT_TRUE(Start({QString::fromStdString(Record("g.krv", 3))}));
+    EXPECT_EQ(PrintSetup().m_nPreviewPages, 2);
+    bool bSeen = false;
+    WhenModalOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog* pPreview) {
+        bSeen = true;
+        auto* pWidget = pPreview->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pWidget, nullptr);
+        pWidget->updatePreview();
+        EXPECT_EQ(pWidget->pageCount(), 1);
+        EXPECT_EQ(pWidget->viewMode(), QPrintPreviewWidget::FacingPagesView);
+        pWidget->setSinglePageViewMode();
+    });
+    EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FilePrintPreview));
+    EXPECT_TRUE(bSeen);
+    app->ExitInstance();
+    Settings().sync();
+    EXPECT_EQ(Settings().value("Settings/PreviewPages").toInt(), 1);
+}
+
+TEST_F(Printing, PreviewWithoutTheSettingLeavesItUnwritten)
+{
+    ASSERT_TRUE(Start({}));
+    WhenModalOpens<QPrintPreviewDialog>([](QPrintPreviewDialog* pPreview) {
+        EXPECT_EQ(pPreview->findChild<QPrintPreviewWidget*>()->viewMode(), QPrintPreviewWidget::SinglePageView);
+    });
+    EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FilePrintPreview));
+    app->ExitInstance();
+    Settings().sync();
+    EXPECT_FALSE(Settings().contains("Settings/PreviewPages"));
+}
+
+TEST(PrintSetup, PdfNamesAndTheirPrinter)
+{
+    EXPECT_TRUE(CPrintSetup::IsPdfName(QStringLiteral("/tmp/a b.pdf")));
+    EXPECT_TRUE(CPrintSetup::IsPdfName(QStringLiteral("x.PDF")));
+    EXPECT_FALSE(CPrintSetup::IsPdfName(QStringLiteral("pdf")));
+    EXPECT_FALSE(CPrintSetup::IsPdfName(QStringLiteral("Office Laser")));
+
+    CPrintSetup setup;
+    setup.m_strPrinterName = QStringLiteral("out.pdf");
+    QPrinter printer(QPrinter::ScreenResolution);
+    ASSERT_TRUE(setup.ApplyTo(printer));
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName(), QStringLiteral("out.pdf"));
+
+    // What a dialog chose is kept, except a file of another kind.
+    printer.setOutputFileName(QStringLiteral("elsewhere.ps"));
+    setup.TakeFrom(printer);
+    EXPECT_EQ(setup.m_strPrinterName, QStringLiteral("out.pdf"));
+    EXPECT_TRUE(setup.m_pageLayout.has_value());
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# End to end: the real program in its own Xvfb with openbox, driven by xdotool
+# and checked by screenshots and the files it writes.
+#   tests/e2e/e2e.sh path/to/karvo <case>
+set -euo pipefail
+karvo=$1
+case_name=$2
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Nothing of the user's own is read or written.
+export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1
+
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & pids+=($!)
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$work/display")
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer"
+openbox >/dev/null 2>&1 & pids+=($!)
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for _ in $(seq 300); do wm_up && break; sleep 0.1; done
+wm_up || fail "openbox did not start"
+sleep 0.5   # the window manager has taken over the screen
+
+# record FILE ROW COL ROW COL ...: a game record of those stones.
+record() {
+    local file=$1; shift
+    local n=$(($# / 2))
+    {
+        printf "\\x$(printf %02x $((n & 255)))\\x$(printf %02x $((n >> 8)))"
+        for v in "$@"; do printf "\\x$(printf %02x "$v")\\x00\\x00\\x00"; done
+    } >"$file"
+}
+
+# The program's main window, once it is mapped.
+main_window() {
+    local wid
+    for _ in $(seq 300); do
+        # A search can fail on a window that vanishes under it: ask again.
+        wid=$(xdotool search --onlyvisible --name 'Karvo1.1' 2>/dev/null | head -n 1 || true)
+        [[ -n $wid ]] && echo "$wid" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_maximised() {
+    local wid=$1
+    for _ in $(seq 300); do
+        xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' \
+            && xprop -id "$wid" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts the program with the arguments, waits for its maximised window and
+# takes a screenshot of it into $1.
+shot_of() {
+    local shot=$1; shift
+    "$karvo" "$@" >"$work/karvo.log" 2>&1 & local pid=$!
+    local wid
+    wid=$(main_window) || { cat "$work/karvo.log" >&2; kill -0 "$pid" 2>/dev/null || echo "the program had ended" >&2; fail "no window for $*"; }
+    wait_maximised "$wid" || fail "the window is not maximised"
+    sleep 1   # the maximised size painted
+    import -window "$wid" "$shot"
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+    # Gone from the screen before the next start looks for its window.
+    for _ in $(seq 100); do
+        [[ -z $(xdotool search --onlyvisible --name 'Karvo1.1' 2>/dev/null) ]] && return 0
+        sleep 0.1
+    done
+    fail "the window stayed after the program ended"
+}
+
+case $case_name in
+record_shows_its_moves_maximised)
+    # Three stones on the diagonal: the board must differ from an empty game's.
+    record "$work/three.krv" 4 4 10 10 16 16
+    shot_of "$work/empty.png"
+    shot_of "$work/three.png" "$work/three.krv"
+    changed=$(compare -metric AE "$work/empty.png" "$work/three.png" null: 2>&1 || true)
+    echo "pixels changed by the record: $changed"
+    [[ ${changed%%.*} -gt 500 ]] || fail "the opened record does not show"
+    ;;
+print_to_pdf_shows_the_board)
+    record "$work/game.krv" 4 4 10 10
+    "$karvo" -pt "$work/game.krv" "$work/board.pdf" driver port || fail "printing ended with $?"
+    [[ -z $(xdotool search --onlyvisible --name 'Karvo1.1' 2>/dev/null) ]] || fail "a window was shown"
+    [[ -s $work/board.pdf ]] || fail "no PDF written"
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r50 -sOutputFile="$work/page.png" "$work/board.pdf"
+    mean=$(convert "$work/page.png" -format '%[fx:mean]' info:)
+    echo "mean brightness of the page: $mean"
+    awk -v m="$mean" 'BEGIN { exit !(m < 0.97) }' || fail "the page is blank"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "ok: $case_name"
