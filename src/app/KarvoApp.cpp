@@ -6,6 +6,7 @@
 #include "app/Printing.h"
 #include "app/resources/CommandIds.h"
 #include "app/resources/StringTable.h"
+#include "app/resources/VersionInfo.h"
 #include "app/shell/PackagingData.h"
 #include "app/shell/ShellRegistration.h"
 #include "framework/core/UserInterface.h"
@@ -80,7 +81,10 @@ void CKarvoApp::MapCommands()
 
 int CKarvoApp::Run(const QStringList& args)
 {
-    if (InitInstance(args))
+    // For the start-up benchmark: the window has had its first paint once
+    // InitInstance returns, so end there.
+    const bool bQuitAfterFirstPaint = qEnvironmentVariableIsSet("KARVO_QUIT_AFTER_FIRST_PAINT");
+    if (InitInstance(args) && !bQuitAfterFirstPaint)
         m_nExitCode = QApplication::exec();
     return ExitInstance();
 }
@@ -88,7 +92,7 @@ int CKarvoApp::Run(const QStringList& args)
 bool CKarvoApp::InitInstance(const QStringList& args)
 {
     QApplication::setApplicationName(Text(Str::AppName));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.1"));
+    QApplication::setApplicationVersion(QString::fromLatin1(VersionInfo::kVersionString));
     QPixmap icon;
     if (icon.loadFromData(QByteArray(Packaging::kAppIcon), "SVG"))
         QApplication::setWindowIcon(QIcon(icon));
@@ -151,7 +155,8 @@ bool CKarvoApp::ProcessShellCommand()
         ShowNewGame();
         return m_pMainFrame != nullptr;
     case CCommandLineInfo::FileOpen:
-        CreateMainFrame();
+        if (!CreateMainFrame())
+            return false;
         // A file that cannot be opened has shown its message; the program ends.
         if (m_docManager.OpenDocumentFile(m_cmdInfo.m_strFileName.toStdString()) != OpenResult::Opened) {
             m_nExitCode = 1;
@@ -184,7 +189,8 @@ bool CKarvoApp::Unregister()
 
 bool CKarvoApp::PrintFromCommandLine()
 {
-    CreateMainFrame();
+    if (!CreateMainFrame())
+        return false;
     if (m_docManager.OpenDocumentFile(m_cmdInfo.m_strFileName.toStdString()) != OpenResult::Opened) {
         m_nExitCode = 1;
         return false;
@@ -216,11 +222,16 @@ bool CKarvoApp::PrintDocumentOn(const QString& strPrinter)
     return bPrinted;
 }
 
-void CKarvoApp::CreateMainFrame()
+bool CKarvoApp::CreateMainFrame()
 {
     if (m_pMainFrame)
-        return;
-    m_pMainFrame = std::make_unique<CMainFrame>(m_doc, this);
+        return true;
+    // A frame that cannot be built has said so ("建立空文档失败。"); the program ends.
+    m_pMainFrame = CMainFrame::LoadFrame(m_doc, this);
+    if (!m_pMainFrame) {
+        m_nExitCode = 1;
+        return false;
+    }
     m_ui.SetOwner(m_pMainFrame.get());
     new CFrameEvents(m_pMainFrame.get(),
                      {[this] { return m_docManager.SaveModified(); },
@@ -229,11 +240,13 @@ void CKarvoApp::CreateMainFrame()
                           m_docManager.OpenDocumentFile(strPath.toStdString());
                       }});
     UpdateRecentFileMenu();
+    return true;
 }
 
 void CKarvoApp::ShowNewGame()
 {
-    CreateMainFrame();
+    if (!CreateMainFrame())
+        return;
     if (!m_docManager.OnFileNew())
         m_pMainFrame.reset();
 }
@@ -278,7 +291,8 @@ void CKarvoApp::OnShellCommand(const CShellCommand& cmd)
         return;
     }
     const bool bWasAwaiting = std::exchange(m_bAwaitingShellOpen, false);
-    CreateMainFrame();
+    if (!CreateMainFrame())
+        return;
     const OpenResult result = m_docManager.OpenDocumentFile(cmd.strFile.toStdString());
     const bool bOpen = result == OpenResult::Opened || result == OpenResult::AlreadyOpen;
     if (cmd.nKind == CShellCommand::Open) {

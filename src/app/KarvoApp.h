@@ -65,7 +65,7 @@ private:
     bool ProcessShellCommand();
     bool Unregister();
     bool PrintFromCommandLine();
-    void CreateMainFrame();
+    bool CreateMainFrame();
     void ShowMainWindow();
     void ShowNewGame();
     void ActivateMainWindow();
