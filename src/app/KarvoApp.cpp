@@ -93,9 +93,6 @@ bool CKarvoApp::InitInstance(const QStringList& args)
 {
     QApplication::setApplicationName(Text(Str::AppName));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionInfo::kVersionString));
-    QPixmap icon;
-    if (icon.loadFromData(QByteArray(Packaging::kAppIcon), "SVG"))
-        QApplication::setWindowIcon(QIcon(icon));
     // Qt's own dialogs (files, printing, preview) speak the program's language.
     LoadTranslations();
     SetUserInterface(m_env.pUI ? m_env.pUI : &m_ui);
@@ -123,13 +120,20 @@ bool CKarvoApp::InitInstance(const QStringList& args)
                                                         : m_env.strChannelName);
     }
 
+    // The board's pictures decode on a worker thread while the window is built.
+    if (bStays || nCommand == CCommandLineInfo::FilePrint || nCommand == CCommandLineInfo::FilePrintTo)
+        CKarvoView::PrefetchPictures(qApp->devicePixelRatio());
     if (!ProcessShellCommand())
         return false;
 
     if (m_pMainFrame && !m_bAwaitingShellOpen)
         ShowMainWindow();
-    // The file types are registered at every start, but after the first paint.
-    QTimer::singleShot(0, &m_channel, [this] { RegisterShellFileTypes(); });
+    // After the first paint: the window icon (drawing the SVG loads its plugin)
+    // and the file types, registered at every start.
+    QTimer::singleShot(0, &m_channel, [this] {
+        LoadWindowIcon();
+        RegisterShellFileTypes();
+    });
     return true;
 }
 
@@ -320,6 +324,13 @@ void CKarvoApp::ActivateMainWindow()
         m_pMainFrame->setWindowState(m_pMainFrame->windowState() & ~Qt::WindowMinimized);
     m_pMainFrame->raise();
     m_pMainFrame->activateWindow();
+}
+
+void CKarvoApp::LoadWindowIcon()
+{
+    QPixmap icon;
+    if (icon.loadFromData(QByteArray(Packaging::kAppIcon), "SVG"))
+        QApplication::setWindowIcon(QIcon(icon));
 }
 
 void CKarvoApp::RegisterShellFileTypes()

@@ -66,6 +66,7 @@ private:
     bool Unregister();
     bool PrintFromCommandLine();
     bool CreateMainFrame();
+    static void LoadWindowIcon();
     void ShowMainWindow();
     void ShowNewGame();
     void ActivateMainWindow();

@@ -18,6 +18,9 @@ public:
 
     CKarvoDoc* GetDocument() const { return static_cast<CKarvoDoc*>(CView::GetDocument()); }
 
+    // Starts decoding the board's pictures for screens of the ratio, ahead of the first paint.
+    static void PrefetchPictures(double dRatio);
+
     void OnInitialUpdate() override;
     void OnDraw(QPainter* pDC) override;
 

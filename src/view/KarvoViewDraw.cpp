@@ -90,7 +90,7 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
     m_ptBackdropBoard = geometry.BoardOrigin();
 
     QPainter painter(&m_imgBackdrop);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Stretched pixel for pixel, as a plain stretch blit does; no filtering.
     painter.drawImage(QRect(QPoint(0, 0), size), LoadBitmap(Res::BmpBackground, dpr));
     // Pictures carry the ratio they were drawn for: one to one, never stretched.
     painter.drawImage(ToQPoint(m_ptBackdropBoard), LoadBitmap(Res::BmpBoard, dpr));
@@ -186,6 +186,12 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
         const CPixelPoint at = geometry.NumberOrigin(e);
         pDC->drawText(QPoint(at.x, at.y + ascent), QString::number(k));
     }
+}
+
+void CKarvoView::PrefetchPictures(double dRatio)
+{
+    PrefetchBitmaps({Res::BmpBackground, Res::BmpBoard, Res::BmpMask, Res::BmpBlack, Res::BmpWhite, Res::BmpThird},
+                    dRatio);
 }
 
 void CKarvoView::OnDraw(QPainter* pDC)

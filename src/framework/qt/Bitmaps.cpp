@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -55,9 +56,20 @@ CLoaded Resample(const CLoaded& source, double dRatio)
     return loaded;
 }
 
+// Pictures being decoded on a worker thread at start-up, taken over by the
+// first look-up on the GUI thread; only that thread ever touches the cache.
+std::future<std::vector<std::pair<std::pair<unsigned, double>, CLoaded>>>& Prefetching()
+{
+    static std::future<std::vector<std::pair<std::pair<unsigned, double>, CLoaded>>> s_pending;
+    return s_pending;
+}
+
 const CLoaded& Load(unsigned nID, double dRatio)
 {
     auto& cache = Cache();
+    if (auto& pending = Prefetching(); pending.valid())
+        for (auto& [key, loaded] : pending.get())
+            cache.emplace(key, std::move(loaded));
     if (const auto it = cache.find({nID, dRatio}); it != cache.end())
         return it->second;
     const int nScale = NearestLargerScale(dRatio);
@@ -66,6 +78,20 @@ const CLoaded& Load(unsigned nID, double dRatio)
 }
 
 } // namespace
+
+void PrefetchBitmaps(std::vector<unsigned> ids, double dRatio)
+{
+    auto& pending = Prefetching();
+    const int nScale = NearestLargerScale(dRatio);
+    if (pending.valid() || nScale != dRatio)
+        return;
+    pending = std::async(std::launch::async, [ids = std::move(ids), nScale] {
+        std::vector<std::pair<std::pair<unsigned, double>, CLoaded>> decoded;
+        for (unsigned nID : ids)
+            decoded.emplace_back(std::pair{nID, static_cast<double>(nScale)}, Decode(nID, nScale));
+        return decoded;
+    });
+}
 
 QString BitmapFileName(unsigned nID, int nScale)
 {

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 // The program's pictures, embedded under ":/bitmaps/" in one set per scale:
 // "<id>.png" for screens of ordinary density, "<id>@2x.png" for twice that.
 // Each is decoded once, on first use, to 32-bit RGB (a 1-bit picture by its colour
@@ -16,6 +18,11 @@ QImage LoadBitmap(unsigned nID);
 // the nearest larger set (the largest one above it) resampled once to its size,
 // smoothly, except a picture of two colours, which stays two-coloured.
 QImage LoadBitmap(unsigned nID, double dRatio);
+
+// Starts decoding the pictures of a ratio that has its own set on a worker
+// thread, so that start-up builds the window meanwhile; the first LoadBitmap
+// takes the results over (waiting for them if need be). Once per program.
+void PrefetchBitmaps(std::vector<unsigned> ids, double dRatio);
 
 // The scales that have a set, smallest first, and the file name of a picture in one.
 inline constexpr int kBitmapScales[] = {1, 2};
