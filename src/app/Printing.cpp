@@ -1,11 +1,15 @@
 #include "app/Printing.h"
 
 #include "app/resources/StringTable.h"
+#include "framework/core/FileException.h"
+#include "framework/core/SafeSaveFile.h"
 #include "framework/core/UserInterface.h"
 #include "framework/qt/PrintSetup.h"
 #include "framework/qt/View.h"
 
 #include <QAbstractPrintDialog>
+#include <QBuffer>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -28,8 +32,36 @@ void OnFilePrintSetup(QWidget* pOwner)
         PrintSetup().TakeFrom(printer);
 }
 
+bool IsImageName(const QString& strName)
+{
+    return strName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+bool SaveViewImage(CView& view, const QString& strPath)
+{
+    // The view as the screen shows it: its own paint, its size, the screen's density.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!view.grab().toImage().save(&buffer, "PNG"))
+        return false;
+    // Written like a game record: the old file stays whole if anything fails.
+    const std::string strFile = QFile::encodeName(strPath).toStdString();
+    try {
+        CSafeSaveFile file(strFile);
+        file.Write(png.constData(), static_cast<std::size_t>(png.size()));
+        file.Commit();
+    } catch (const CFileException& e) {
+        AfxMessageBox(e.GetErrorMessage());
+        return false;
+    }
+    return true;
+}
+
 bool PrintDirectOn(CView& view, const QString& strPrinter)
 {
+    if (IsImageName(strPrinter))
+        return SaveViewImage(view, strPrinter);
     if (strPrinter.isEmpty())
         return view.OnFilePrint(true);
     CPrintSetup& setup = PrintSetup();
