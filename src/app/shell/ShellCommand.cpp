@@ -4,6 +4,13 @@
 
 namespace {
 
+// File names may hold any character but NUL and "/": the other control
+// characters travel as \xHH.
+bool IsEscapedControl(uint nCode)
+{
+    return (nCode > 0 && nCode < 0x20) || nCode == 0x7f;
+}
+
 class CCommandReader
 {
 public:
@@ -57,10 +64,31 @@ public:
                 strOut += e;
             else if (e == QLatin1Char('n'))
                 strOut += QLatin1Char('\n');
-            else
+            else if (e == QLatin1Char('x')) {
+                const int nHigh = HexDigit();
+                const int nLow = nHigh < 0 ? -1 : HexDigit();
+                if (nLow < 0 || !IsEscapedControl(static_cast<uint>(nHigh * 16 + nLow)))
+                    return std::nullopt;
+                strOut += QChar(nHigh * 16 + nLow);
+            } else
                 return std::nullopt;
         }
         return std::nullopt;   // unterminated
+    }
+
+    // The value of the hex digit at the reading position, taken; -1 for none.
+    int HexDigit()
+    {
+        if (m_nPos == m_text.size())
+            return -1;
+        const char16_t c = m_text[m_nPos].unicode();
+        const int nValue = c >= u'0' && c <= u'9'   ? c - u'0'
+                           : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                           : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                    : -1;
+        if (nValue >= 0)
+            ++m_nPos;
+        return nValue;
     }
 
     bool AtEnd()
@@ -82,6 +110,8 @@ QString Quote(const QString& strArg)
             strOut += QLatin1Char('\\');
         if (c == QLatin1Char('\n'))
             strOut += QLatin1String("\\n");
+        else if (IsEscapedControl(c.unicode()))
+            strOut += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             strOut += c;
     }

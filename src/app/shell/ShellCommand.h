@@ -8,9 +8,9 @@
 // A request from the desktop shell or from a second start of the program:
 //   [open("file")]   [print("file")]   [printto("file","printer","driver","port")]
 // Arguments are in double quotes; inside them \" stands for a quote, \\ for a
-// backslash and \n for a line break, and no other backslash or control
-// character is allowed. Blanks may stand between the parts. The file must be
-// an absolute path.
+// backslash, \n for a line break and \xHH (two hex digits) for another control
+// character but NUL; no other backslash or control character is allowed.
+// Blanks may stand between the parts. The file must be an absolute path.
 struct CShellCommand
 {
     enum Kind { Open, Print, PrintTo };
