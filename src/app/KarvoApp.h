@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 #include "app/KarvoDocManager.h"
 #include "app/shell/CommandLineInfo.h"
 #include "app/shell/ProfileSettings.h"
@@ -86,4 +88,5 @@ private:
     std::unique_ptr<CMainFrame> m_pMainFrame;
     bool m_bAwaitingShellOpen = false;         // "dde": no window until a game is asked for
     int m_nExitCode = 0;
+    std::future<void> m_fontWarmUp;   // waited for when the application ends
 };
