@@ -1,6 +1,7 @@
 // Opening a long game: the record file read through the document handling
 // (open, read, Serialize, initial update's GoToEnd) against the model's own
 // GoToEnd of the same record already in memory.
+#include "BenchSupport.h"
 #include "RecordShapes.h"
 #include "framework/core/DocumentManager.h"
 #include "model/KarvoDoc.h"
@@ -67,18 +68,6 @@ void ModelGoToEnd(benchmark::State& state, RecordShape shape)
     }
 }
 
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,17 +77,17 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("GoToEnd/" + ShapeName(shape)).c_str(), ModelGoToEnd, shape)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    CRatioReporter reporter;
+    CTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     bool ok = true;
     std::printf("\nshape      open/GoToEnd (10^6 entries; goal at most 3)\n");
     for (const RecordShape shape : kAllShapes) {
-        const auto open = reporter.ns.find("Open/" + ShapeName(shape));
-        const auto end = reporter.ns.find("GoToEnd/" + ShapeName(shape));
-        if (open == reporter.ns.end() || end == reporter.ns.end())
+        const auto* open = reporter.Find("Open/" + ShapeName(shape));
+        const auto* end = reporter.Find("GoToEnd/" + ShapeName(shape));
+        if (!open || !end)
             continue;
-        const double ratio = open->second / end->second;
+        const double ratio = open->ns / end->ns;
         std::printf("%-10s %.2f\n", ShapeName(shape).c_str(), ratio);
         ok = ok && ratio <= 3;
     }

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -82,37 +84,23 @@ void Floor(benchmark::State& state, int nRatio)
     }
 }
 
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions, the median stands for the run.
-        for (const Run& run : runs)
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
-                ns[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-};
-
 std::string Name(const char* what, int nRatio)
 {
     return std::string(what) + "/ratio:" + std::to_string(nRatio);
 }
 
 // Prints the ratios; false when one misses the goal.
-bool ReportGoals(const CRatioReporter& reporter)
+bool ReportGoals(const CTimesReporter& reporter)
 {
     bool ok = true;
     std::printf("\npixel ratio  repaint/floor (goal at most %.0f)  repaint us\n", kGoal);
     for (const int nRatio : kRatios) {
-        const auto repaint = reporter.ns.find(Name("Repaint", nRatio));
-        const auto floor = reporter.ns.find(Name("Floor", nRatio));
-        if (repaint == reporter.ns.end() || floor == reporter.ns.end())
+        const auto* repaint = reporter.Find(Name("Repaint", nRatio));
+        const auto* floor = reporter.Find(Name("Floor", nRatio));
+        if (!repaint || !floor)
             continue;
-        const double ratio = repaint->second / floor->second;
-        std::printf("%-12d %-32.2f %.0f\n", nRatio, ratio, repaint->second);
+        const double ratio = repaint->ns / floor->ns;
+        std::printf("%-12d %-32.2f %.0f\n", nRatio, ratio, repaint->ns / 1e3);
         ok = ok && ratio <= kGoal;
     }
     std::printf(ok ? "paint goal met\n" : "PAINT GOAL MISSED\n");
@@ -123,15 +111,7 @@ bool ReportGoals(const CRatioReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    bool goals = true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--no-goals") == 0) {
-            goals = false;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    const bool goals = !TakeFlag(argc, argv, "--no-goals");
     // The pixel ratio comes from the images painted on, not from the screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_SCALE_FACTOR", "1", 1);
@@ -141,7 +121,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(Name("Floor", nRatio).c_str(), Floor, nRatio)->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
-    CRatioReporter reporter;
+    CTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const bool ok = ReportGoals(reporter);

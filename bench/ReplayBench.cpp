@@ -2,6 +2,7 @@
 // each beside a floor (the same entries written into a bare 22 x 22 array) and
 // the heap the game holds afterwards. After the run, a table of the ratios the
 // replay must meet; the program fails when one is missed (unless --no-goals).
+#include "BenchSupport.h"
 #include "RecordShapes.h"
 #include "model/KarvoDoc.h"
 
@@ -71,55 +72,16 @@ void StepBackAtEnd(benchmark::State& state, RecordShape shape, int size)
     state.SetItemsProcessed(state.iterations() * size);
 }
 
-// Keeps every run's time per iteration (ns) and counters, keyed by its name.
-class CCollectingReporter : public benchmark::ConsoleReporter
-{
-public:
-    struct Result
-    {
-        double ns = 0;
-        double heapMB = 0;
-    };
-    std::map<std::string, Result> results;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            Result r;
-            r.ns = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
-            if (auto it = run.counters.find("heap_MB"); it != run.counters.end())
-                r.heapMB = it->second.value;
-            results[run.benchmark_name()] = r;
-        }
-    }
-
-private:
-    static double Multiplier(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1;
-        }
-    }
-};
-
 std::string Name(const char* what, RecordShape shape, int size)
 {
     return std::string(what) + "/" + ShapeName(shape) + "/" + std::to_string(size);
 }
 
 // Prints the ratios; returns false when a goal is missed.
-bool ReportGoals(const CCollectingReporter& reporter)
+bool ReportGoals(const CTimesReporter& reporter)
 {
     bool ok = true;
-    const auto& r = reporter.results;
-    auto get = [&](const std::string& key) -> const CCollectingReporter::Result* {
-        auto it = r.find(key);
-        return it == r.end() ? nullptr : &it->second;
-    };
+    auto get = [&](const std::string& key) { return reporter.Find(key); };
     std::cout << "\nshape      size      GoToEnd/floor  StepBack/GoToEnd  GoToEnd(x10 entries)/GoToEnd  GoToEnd ms  heap MB\n";
     for (const RecordShape shape : kAllShapes) {
         for (const int size : kSizes) {
@@ -133,7 +95,7 @@ bool ReportGoals(const CCollectingReporter& reporter)
             const double backRatio = back ? back->ns / end->ns : 0;
             const double growth = next ? next->ns / end->ns : 0;
             std::printf("%-10s %-9d %13.1f  %16.2f  %28.2f  %10.2f  %7.1f\n", ShapeName(shape).c_str(), size,
-                        overFloor, backRatio, growth, end->ns / 1e6, end->heapMB);
+                        overFloor, backRatio, growth, end->ns / 1e6, end->counters.at("heap_MB"));
             // Small records are dominated by the fixed reset of the board; the per-entry goals hold from 10^4 on.
             if (size >= 10'000 && overFloor > 50)
                 ok = false;
@@ -141,7 +103,7 @@ bool ReportGoals(const CCollectingReporter& reporter)
                 ok = false;
             if (next && size == 100'000 && growth > 12)
                 ok = false;
-            if (size == 1'000'000 && (end->ns > 1e9 || end->heapMB > 400))
+            if (size == 1'000'000 && (end->ns > 1e9 || end->counters.at("heap_MB") > 400))
                 ok = false;
         }
     }
@@ -153,15 +115,7 @@ bool ReportGoals(const CCollectingReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    bool goals = true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--no-goals") == 0) {
-            goals = false;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    const bool goals = !TakeFlag(argc, argv, "--no-goals");
     for (const RecordShape shape : kAllShapes) {
         for (const int size : kSizes) {
             benchmark::RegisterBenchmark(Name("Floor", shape, size).c_str(), Floor, shape, size);
@@ -170,7 +124,7 @@ int main(int argc, char** argv)
         }
     }
     benchmark::Initialize(&argc, argv);
-    CCollectingReporter reporter;
+    CTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const bool ok = ReportGoals(reporter);
