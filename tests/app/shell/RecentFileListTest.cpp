@@ -63,13 +63,13 @@ TEST(RecentFileList, DisplayNamesFitThirtyCharacters)
         {"/home/me/games/tournaments/2017/final.krv", "~/.../2017/final.krv"},
         {"/home/me/棋谱/二〇一七年六月二十一日的三色围棋对局记录.krv", "~/棋谱/二〇一七年六月二十一日的三色围棋对局记录.krv"},
         {"/home/me/棋谱/二〇一七年/六月/二十一日的三色围棋对局记录.krv", "~/.../六月/二十一日的三色围棋对局记录.krv"},
-        {"/work/here/game.krv", "game.krv"},
+        {"/srv/current/game.krv", "game.krv"},
         {"/home/mean/x.krv", "/home/mean/x.krv"},
     };
     for (const DisplayCase& c : cases) {
         CRecentFileList list;
         list.Add(QString::fromUtf8(c.szPath));
-        const QString strShown = list.GetDisplayName(0, "/work/here", "/home/me");
+        const QString strShown = list.GetDisplayName(0, "/srv/current", "/home/me");
         EXPECT_EQ(strShown, QString::fromUtf8(c.szShown)) << c.szPath;
         EXPECT_LE(strShown.toUcs4().size(), CRecentFileList::kMaxDisplayLength) << c.szPath;
     }
