@@ -1,4 +1,5 @@
 #include "app/AboutBox.h"
+#include "framework/qt/QtText.h"
 
 #include "app/resources/StringTable.h"
 
@@ -9,12 +10,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString Text(unsigned nID)
-{
-    const std::string_view text = LoadString(nID);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* PlainLabel(const QString& strText, QWidget* pParent)
 {
@@ -29,7 +24,7 @@ CAboutBox::CAboutBox(QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setWindowTitle(Text(Str::AboutCaption));
+    setWindowTitle(LoadQString(Str::AboutCaption));
     setModal(true);
     // 9-point Song, or the CJK face the system has in its place.
     QFont font(QStringLiteral("SimSun"), 9);
@@ -38,9 +33,9 @@ CAboutBox::CAboutBox(QWidget* pParent)
     setFont(font);
 
     m_pIcon = new QLabel(this);
-    m_pVersion = PlainLabel(Text(Str::AboutVersion), this);
-    m_pDate = PlainLabel(Text(Str::AboutDate), this);
-    m_pOk = new QPushButton(Text(Str::ButtonOk), this);
+    m_pVersion = PlainLabel(LoadQString(Str::AboutVersion), this);
+    m_pDate = PlainLabel(LoadQString(Str::AboutDate), this);
+    m_pOk = new QPushButton(LoadQString(Str::ButtonOk), this);
     m_pOk->setDefault(true);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -1,4 +1,5 @@
 #include "app/KarvoApp.h"
+#include "framework/qt/QtText.h"
 
 #include "app/AboutBox.h"
 #include "app/FrameEvents.h"
@@ -30,12 +31,6 @@
 #include <utility>
 
 namespace {
-
-QString Text(unsigned nID)
-{
-    const std::string_view text = LoadString(nID);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // How long a shell request waits while a dialog is open before it tries again.
 constexpr int kBusyRetryMs = 250;
@@ -93,7 +88,7 @@ int CKarvoApp::Run(const QStringList& args)
 
 bool CKarvoApp::InitInstance(const QStringList& args)
 {
-    QApplication::setApplicationName(Text(Str::AppName));
+    QApplication::setApplicationName(LoadQString(Str::AppName));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionInfo::kVersionString));
     // Qt's own dialogs (files, printing, preview) speak the program's language.
     LoadTranslations();

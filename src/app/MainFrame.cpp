@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "framework/qt/QtText.h"
 
 #include "app/CommandTable.h"
 #include "app/KeyIndicators.h"
@@ -36,10 +37,6 @@ constexpr unsigned kStyleAddToTitle = 0x8000;
 
 constexpr unsigned kIndicators[] = {0, StdCmd::IndicatorCaps, StdCmd::IndicatorNum, StdCmd::IndicatorScroll};
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "app/Printing.h"
+#include "framework/qt/QtText.h"
 
 #include "app/resources/StringTable.h"
 #include "framework/core/FileException.h"
@@ -25,7 +26,7 @@ void OnFilePrintSetup(QWidget* pOwner)
     QPrinter printer(QPrinter::ScreenResolution);
     PrintSetup().ApplyTo(printer);
     QPrintDialog dialog(&printer, pOwner);
-    dialog.setWindowTitle(QString::fromUtf8(LoadString(Str::PrintSetupTitle).data()));
+    dialog.setWindowTitle(LoadQString(Str::PrintSetupTitle));
     // Only the printer and its paper are chosen here; the board is always one page.
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() == QDialog::Accepted)

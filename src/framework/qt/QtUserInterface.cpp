@@ -1,4 +1,5 @@
 #include "framework/qt/QtUserInterface.h"
+#include "framework/qt/QtText.h"
 
 #include "app/resources/StringTable.h"
 
@@ -10,27 +11,21 @@
 
 namespace {
 
-QString Text(unsigned nID)
-{
-    const std::string_view text = LoadString(nID);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Caption()
 {
-    return Text(Str::AppName);
+    return LoadQString(Str::AppName);
 }
 
 // Field n of the document string (0: window title, 3: filter, 4: extension).
 QString DocField(int n)
 {
-    return Text(Str::DocString).split(QLatin1Char('\n')).value(n);
+    return LoadQString(Str::DocString).split(QLatin1Char('\n')).value(n);
 }
 
 // The record filter, then all files; on Linux "*.*" would miss names without a dot.
 QString FileFilter()
 {
-    QString all = Text(Str::AllFilesFilter);
+    QString all = LoadQString(Str::AllFilesFilter);
     all.replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
     return DocField(3) + QStringLiteral(";;") + all;
 }
@@ -39,7 +34,7 @@ std::optional<std::string> RunFileDialog(QWidget* pOwner, QFileDialog::AcceptMod
                                          const std::string& strProposed)
 {
     const bool bSave = mode == QFileDialog::AcceptSave;
-    QFileDialog dialog(pOwner, Text(bSave ? Str::SaveFileTitle : Str::OpenFileTitle));
+    QFileDialog dialog(pOwner, LoadQString(bSave ? Str::SaveFileTitle : Str::OpenFileTitle));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(FileFilter());
@@ -64,9 +59,9 @@ PromptAnswer CQtUserInterface::AskYesNoCancel(const std::string& strText)
 {
     QMessageBox box(QMessageBox::Question, Caption(), QString::fromStdString(strText),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_pOwner);
-    box.button(QMessageBox::Yes)->setText(Text(Str::ButtonYes));
-    box.button(QMessageBox::No)->setText(Text(Str::ButtonNo));
-    box.button(QMessageBox::Cancel)->setText(Text(Str::ButtonCancel));
+    box.button(QMessageBox::Yes)->setText(LoadQString(Str::ButtonYes));
+    box.button(QMessageBox::No)->setText(LoadQString(Str::ButtonNo));
+    box.button(QMessageBox::Cancel)->setText(LoadQString(Str::ButtonCancel));
     box.setDefaultButton(QMessageBox::Yes);
     // Esc and the close box both mean Cancel.
     box.setEscapeButton(QMessageBox::Cancel);
