@@ -9,6 +9,7 @@ CKarvoDoc::~CKarvoDoc() = default;
 void CKarvoDoc::DeleteContents()
 {
     ResetBoard();
+    m_strings.ReleaseStorage();   // a long game's strings need not outlive it
     std::vector<BoardPoint>().swap(m_moves);
 }
 

@@ -32,6 +32,17 @@ void CStoneStrings::Clear()
     m_stamp = 0;
 }
 
+void CStoneStrings::ReleaseStorage()
+{
+    Clear();
+    std::vector<Node>().swap(m_nodes);
+    std::vector<StringId>().swap(m_freeNodes);
+    std::vector<CellSet>().swap(m_cellSets);
+    std::vector<std::int32_t>().swap(m_freeCellSets);
+    for (auto& heap : m_heaps)
+        std::vector<Entry>().swap(heap);
+}
+
 CStoneStrings::StringId CStoneStrings::Find(StringId id)
 {
     while (m_nodes[id].parent != id) {

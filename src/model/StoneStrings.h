@@ -56,6 +56,8 @@ public:
 
     // Deletes every string. Keeps the storage for the next replay.
     void Clear();
+    // Deletes every string and gives the storage back (a new or opened game).
+    void ReleaseStorage();
 
     // Joins the stone in the cell of p with its matching neighbours; the caller has
     // written the cell already. Reads only cells inside the grid; p must be inside it.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace {
 
 using Events = std::vector<std::string>;
@@ -47,8 +49,14 @@ struct TracingDoc : CDocument
 struct TracingView : CDocumentView
 {
     Events* log = nullptr;
+    bool outOfMemory = false;   // as a replay that cannot get the memory it needs
     void OnUpdate(CDocumentView*, long) override { log->push_back("OnUpdate"); }
-    void OnInitialUpdate() override { log->push_back("OnInitialUpdate"); }
+    void OnInitialUpdate() override
+    {
+        log->push_back("OnInitialUpdate");
+        if (outOfMemory)
+            throw std::bad_alloc();
+    }
 };
 
 struct Manager : CDocumentManager
@@ -110,6 +118,21 @@ TEST_F(Lifecycle, OpenReadsTheFileThenHandsOverToTheViews)
     EXPECT_EQ(doc.GetTitle(), "game.krv");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Lifecycle, MemoryRunningOutInTheInitialUpdateIsAFailedOpen)
+{
+    const std::string path = dir / "huge.krv";
+    WriteBytes(path, {1, 2, 3});
+    view.outOfMemory = true;
+    EXPECT_EQ(mgr.OpenDocumentFile(path), OpenResult::Failed);
+    EXPECT_EQ(log, (Events{"DeleteContents", "Serialize load", "recent+ " + path, "OnInitialUpdate",
+                           "DeleteContents", "OnNewDocument", "DeleteContents", "OnUpdate", "recent- " + path}));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"打开文档失败。"});
+    EXPECT_TRUE(doc.contents.empty());
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(doc.GetTitle(), "无标题");
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(Lifecycle, RelativeAndDottedNamesBecomeTheFullPath)

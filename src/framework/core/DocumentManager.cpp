@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,7 +87,16 @@ OpenResult CDocumentManager::OpenDocumentFile(const std::string& strPath)
         return OpenResult::Failed;
     m_doc.SetPathName(full);
     AddToRecentFileList(full);
-    m_doc.SendInitialUpdate();
+    try {
+        m_doc.SendInitialUpdate();
+    } catch (const std::bad_alloc&) {
+        // A record too long to replay in the memory there is: a failed open, not a crash.
+        m_doc.DeleteContents();
+        AfxMessageBox(Str::FailedToOpenDoc);
+        BecomeNewAfterFailedOpen();
+        RemoveFromRecentFileList(full);
+        return OpenResult::Failed;
+    }
     return OpenResult::Opened;
 }
 
