@@ -1,32 +1,21 @@
 // Writes the board view's pictures into the folder given, one set per scale:
 // <id>.png, <id>@2x.png.
+#include "GeneratorMain.h"
 #include "PictureArt.h"
 #include "framework/qt/Bitmaps.h"
 
-#include <QDir>
-
-#include <cstdio>
+#include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const auto folder = OutputFolder(argc, argv);
+    if (!folder)
         return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.exists()) {
-        std::fprintf(stderr, "%s: no such folder\n", argv[1]);
-        return 1;
-    }
-    for (const int nScale : kBitmapScales) {
+    for (const int nScale : kBitmapScales)
         for (const CPictureArt& art : PictureArts()) {
-            const QString path = folder.filePath(BitmapFileName(art.nID, nScale));
-            if (!art.pfnDraw(nScale).save(path, "PNG")) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            const std::string what = std::string(art.pszWhat) + " at scale " + std::to_string(nScale);
+            if (!WritePicture(*folder, BitmapFileName(art.nID, nScale), art.pfnDraw(nScale), what.c_str()))
                 return 1;
-            }
-            std::printf("%s: %s at scale %d\n", qPrintable(path), art.pszWhat, nScale);
         }
-    }
     return 0;
 }
