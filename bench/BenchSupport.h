@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,4 +65,16 @@ inline bool TakeFlag(int& argc, char** argv, const char* flag)
             return true;
         }
     return false;
+}
+
+// Runs the registered benchmarks, then the goal table; the exit status fails a
+// missed goal unless bGoals is false.
+inline int RunAndReport(int& argc, char** argv, bool bGoals, const std::function<bool(const CTimesReporter&)>& report)
+{
+    benchmark::Initialize(&argc, argv);
+    CTimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const bool ok = report(reporter);
+    return bGoals && !ok ? 1 : 0;
 }

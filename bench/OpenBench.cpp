@@ -70,16 +70,9 @@ void ModelGoToEnd(benchmark::State& state, RecordShape shape)
 
 } // namespace
 
-int main(int argc, char** argv)
+// Prints the ratios; false when one misses the goal.
+bool ReportGoals(const CTimesReporter& reporter)
 {
-    for (const RecordShape shape : kAllShapes) {
-        benchmark::RegisterBenchmark(("Open/" + ShapeName(shape)).c_str(), OpenThroughDocument, shape)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("GoToEnd/" + ShapeName(shape)).c_str(), ModelGoToEnd, shape)->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    CTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     bool ok = true;
     std::printf("\nshape      open/GoToEnd (10^6 entries; goal at most 3)\n");
     for (const RecordShape shape : kAllShapes) {
@@ -92,5 +85,15 @@ int main(int argc, char** argv)
         ok = ok && ratio <= 3;
     }
     std::printf(ok ? "open goal met\n" : "OPEN GOAL MISSED\n");
-    return 0;
+    return ok;
+}
+
+int main(int argc, char** argv)
+{
+    const bool goals = !TakeFlag(argc, argv, "--no-goals");
+    for (const RecordShape shape : kAllShapes) {
+        benchmark::RegisterBenchmark(("Open/" + ShapeName(shape)).c_str(), OpenThroughDocument, shape)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("GoToEnd/" + ShapeName(shape)).c_str(), ModelGoToEnd, shape)->Unit(benchmark::kMillisecond);
+    }
+    return RunAndReport(argc, argv, goals, ReportGoals);
 }

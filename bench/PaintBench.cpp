@@ -120,10 +120,5 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(Name("Repaint", nRatio).c_str(), Repaint, nRatio)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(Name("Floor", nRatio).c_str(), Floor, nRatio)->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    CTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const bool ok = ReportGoals(reporter);
-    return goals && !ok ? 1 : 0;
+    return RunAndReport(argc, argv, goals, ReportGoals);
 }

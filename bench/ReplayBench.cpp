@@ -123,10 +123,5 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(Name("StepBackAtEnd", shape, size).c_str(), StepBackAtEnd, shape, size)->Unit(benchmark::kMicrosecond);
         }
     }
-    benchmark::Initialize(&argc, argv);
-    CTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const bool ok = ReportGoals(reporter);
-    return goals && !ok ? 1 : 0;
+    return RunAndReport(argc, argv, goals, ReportGoals);
 }
