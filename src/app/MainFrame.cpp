@@ -52,6 +52,9 @@ CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) :
     // title of the document string until OnCreate replaces it.
     const std::string_view docString = LoadString(Str::DocString);
     setWindowTitle(FromUtf8(docString.substr(0, docString.find('\n'))));
+    // The menu stays in the window: asking the desktop for a global menu bar goes
+    // over D-Bus, which can stall start-up where no session bus answers.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     BuildMenu();
     BuildAccelerators();
     if (OnCreate(nIDResource) == -1)

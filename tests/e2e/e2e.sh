@@ -71,6 +71,7 @@ wait_maximised() {
 shot_of() {
     local shot=$1; shift
     "$karvo" "$@" >"$work/karvo.log" 2>&1 & local pid=$!
+    pids+=("$pid")   # ended on the way out, whatever happens
     local wid
     wid=$(main_window) || { cat "$work/karvo.log" >&2; kill -0 "$pid" 2>/dev/null || echo "the program had ended" >&2; fail "no window for $*"; }
     wait_maximised "$wid" || fail "the window is not maximised"
