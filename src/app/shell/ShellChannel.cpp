@@ -16,11 +16,15 @@ namespace {
 const char kAccepted[] = "ok\n";
 const char kRefused[] = "refused\n";
 
-void Answer(QLocalSocket* pSocket, const char* szAnswer)
+// Stops our side of the conversation once the answer has left. Closing a
+// local socket while the peer's bytes still wait unread in it resets the
+// connection, and the peer then loses the answer too; so we only stop writing
+// (the peer reads the answer, then the end) and close when the peer does.
+void EndWriting(QLocalSocket* pSocket)
 {
-    pSocket->write(szAnswer);
-    pSocket->flush();
-    pSocket->disconnectFromServer();
+    if (pSocket->bytesToWrite() > 0)
+        return;   // again from bytesWritten
+    ::shutdown(static_cast<int>(pSocket->socketDescriptor()), SHUT_WR);
 }
 
 std::optional<CShellCommand> DecodeMessage(const QByteArray& line)
@@ -65,34 +69,46 @@ void CShellChannel::OnNewConnection()
     while (QLocalSocket* pSocket = m_pServer->nextPendingConnection()) {
         connect(pSocket, &QLocalSocket::disconnected, pSocket, &QObject::deleteLater);
         // Anyone on the machine can reach an abstract socket: check who it is.
-        if (PeerUid(pSocket->socketDescriptor()) != m_nAllowedUid) {
-            Answer(pSocket, kRefused);
-            continue;
-        }
-        Accept(pSocket);
+        Serve(pSocket, PeerUid(pSocket->socketDescriptor()) == m_nAllowedUid);
     }
 }
 
-void CShellChannel::Accept(QLocalSocket* pSocket)
+void CShellChannel::Serve(QLocalSocket* pSocket, bool bAllowed)
 {
     pSocket->setReadBufferSize(kMaxMessageBytes + 1);
     auto pBuffer = std::make_shared<QByteArray>();
     auto pDone = std::make_shared<bool>(false);
-    auto finish = [pSocket, pDone](const char* szAnswer) {
+    auto* pTimer = new QTimer(pSocket);
+    pTimer->setSingleShot(true);
+    const int nTimeoutMs = m_nClientTimeoutMs;
+    // One answer per connection; then the peer has its time again to read it
+    // and hang up before we cut it off.
+    auto finish = [pSocket, pDone, pTimer, nTimeoutMs](const char* szAnswer) {
         if (*pDone)
             return;
         *pDone = true;
-        Answer(pSocket, szAnswer);
+        pSocket->readAll();   // anything after the one message is ignored
+        pSocket->write(szAnswer);
+        pSocket->flush();
+        EndWriting(pSocket);
+        pTimer->start(nTimeoutMs);
     };
 
-    auto* pTimer = new QTimer(pSocket);
-    pTimer->setSingleShot(true);
-    connect(pTimer, &QTimer::timeout, pSocket, [finish] { finish(kRefused); });
-    pTimer->start(m_nClientTimeoutMs);
-
+    connect(pSocket, &QLocalSocket::bytesWritten, pSocket, [pSocket, pDone] {
+        if (*pDone)
+            EndWriting(pSocket);
+    });
+    connect(pTimer, &QTimer::timeout, pSocket, [pSocket, pDone, finish] {
+        if (!*pDone) {
+            finish(kRefused);
+            return;
+        }
+        pSocket->abort();
+        pSocket->deleteLater();
+    });
     connect(pSocket, &QLocalSocket::readyRead, this, [this, pSocket, pBuffer, pDone, finish] {
         if (*pDone) {
-            pSocket->readAll();   // anything after the one message is ignored
+            pSocket->readAll();
             return;
         }
         pBuffer->append(pSocket->read(kMaxMessageBytes + 1 - pBuffer->size()));
@@ -107,6 +123,11 @@ void CShellChannel::Accept(QLocalSocket* pSocket)
         if (cmd)
             emit commandReceived(*cmd);
     });
+
+    if (bAllowed)
+        pTimer->start(m_nClientTimeoutMs);
+    else
+        finish(kRefused);
 }
 
 long long PeerUid(qintptr nSocketDescriptor)

@@ -33,7 +33,8 @@ public:
     bool Listen(const QString& strName = DefaultServerName());
     bool IsListening() const;
 
-    // How long a client may hold its connection before it is refused.
+    // How long a client may take to send its command before it is refused,
+    // and again to read the answer and hang up before it is cut off.
     void SetClientTimeout(int nMilliseconds) { m_nClientTimeoutMs = nMilliseconds; }
     // The user allowed to connect; the one running the program unless changed.
     void SetAllowedUid(unsigned nUid) { m_nAllowedUid = nUid; }
@@ -43,7 +44,7 @@ signals:
 
 private:
     void OnNewConnection();
-    void Accept(QLocalSocket* pSocket);
+    void Serve(QLocalSocket* pSocket, bool bAllowed);
 
     QLocalServer* m_pServer;
     int m_nClientTimeoutMs = kDefaultClientTimeoutMs;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <grp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -38,9 +39,14 @@ QByteArray RunClient(const std::function<QByteArray()>& client)
     return answer;
 }
 
+enum class ReadWhen { AtOnce, AfterTheChannelsEnd };
+
 // Connects, sends the bytes, and reads until the channel closes the connection.
-QByteArray SendRaw(const QString& strName, const QByteArray& bytes, int nWaitMs = 5000)
+// AfterTheChannelsEnd reads nothing until the channel has stopped sending, as
+// a client that is slow to read meets a channel that answered at once.
+QByteArray SendRaw(const QString& strName, const QByteArray& bytes, ReadWhen when = ReadWhen::AtOnce)
 {
+    const int nWaitMs = 5000;
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(strName);
@@ -49,6 +55,13 @@ QByteArray SendRaw(const QString& strName, const QByteArray& bytes, int nWaitMs 
     if (!bytes.isEmpty()) {
         socket.write(bytes);
         socket.waitForBytesWritten(nWaitMs);
+    }
+    if (when == ReadWhen::AfterTheChannelsEnd) {
+        pollfd fd{static_cast<int>(socket.socketDescriptor()), POLLRDHUP, 0};
+        if (fd.fd < 0)
+            return "<lost: closed on our write>";
+        if (poll(&fd, 1, nWaitMs) != 1)
+            return "<the channel never stopped sending>";
     }
     QByteArray answer;
     QElapsedTimer timer;
@@ -85,7 +98,6 @@ protected:
     {
         QObject::connect(&m_channel, &CShellChannel::commandReceived,
                          [this](const CShellCommand& cmd) { m_received.push_back(cmd); });
-        m_channel.SetClientTimeout(300);
     }
 
     void SetUp() override { ASSERT_TRUE(m_channel.Listen(m_strName)); }
@@ -148,6 +160,7 @@ TEST_F(ShellChannelTest, OversizedMessagesAreRefused)
 
 TEST_F(ShellChannelTest, AClientThatSendsNothingIsRefusedAfterItsTime)
 {
+    m_channel.SetClientTimeout(300);
     const QString strName = m_strName;
     QElapsedTimer timer;
     timer.start();
@@ -162,7 +175,8 @@ TEST_F(ShellChannelTest, AnotherUserIsRefused)
 {
     m_channel.SetAllowedUid(geteuid() + 1);
     const QString strName = m_strName;
-    EXPECT_EQ(RunClient([&] { return SendRaw(strName, "[open(\"/g/a.krv\")]\n"); }), "refused\n");
+    for (const ReadWhen when : {ReadWhen::AtOnce, ReadWhen::AfterTheChannelsEnd})
+        EXPECT_EQ(RunClient([&] { return SendRaw(strName, "[open(\"/g/a.krv\")]\n", when); }), "refused\n");
     EXPECT_TRUE(m_received.empty());
 }
 
