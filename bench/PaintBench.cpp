@@ -3,7 +3,7 @@
 // the board picture and 361 prepared stone pictures into the same kind of image.
 // Both at pixel ratios 1 and 2. After the run, the ratios to the floor; the program
 // fails when one is above the goal (unless --no-goals).
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "framework/qt/Bitmaps.h"
 #include "view/KarvoView.h"
 

@@ -1,6 +1,6 @@
 #include "PictureArt.h"
 
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "view/BoardGeometry.h"
 
 #include <algorithm>

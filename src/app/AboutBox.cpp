@@ -1,7 +1,7 @@
 #include "app/AboutBox.h"
 #include "framework/qt/QtText.h"
 
-#include "app/resources/StringTable.h"
+#include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,7 +1,9 @@
 #include "app/CommandTable.h"
 
-#include "app/resources/CommandIds.h"
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
+#include "model/KarvoDoc.h"
+#include "framework/qt/StandardCommands.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
@@ -140,4 +142,20 @@ QString CommandPrompt(unsigned nID)
 QString CommandTooltip(unsigned nID)
 {
     return StringPart(nID, true);
+}
+
+std::optional<bool> DocumentCommandEnabled(const CKarvoDoc& doc, unsigned nID)
+{
+    switch (nID) {
+    case StepBack:
+    case GoToStart:
+        return doc.CanStepBack();
+    case StepForward:
+    case GoToEnd:
+        return doc.CanStepForward();
+    case FileSave:
+        return doc.IsModified();
+    default:
+        return std::nullopt;
+    }
 }

@@ -5,9 +5,10 @@
 #include "app/FrameEvents.h"
 #include "app/MainFrame.h"
 #include "app/Printing.h"
-#include "app/resources/CommandIds.h"
-#include "app/resources/StringTable.h"
-#include "app/resources/VersionInfo.h"
+#include "framework/qt/StandardCommands.h"
+#include "framework/core/StandardTexts.h"
+#include "resources/StringTable.h"
+#include "resources/Version.h"
 #include "app/shell/PackagingData.h"
 #include "app/shell/ShellRegistration.h"
 #include "framework/core/UserInterface.h"
@@ -191,7 +192,7 @@ bool CKarvoApp::Unregister()
     registration.RefreshDatabases();
     m_pProfile->RemoveProfile();
     if (!m_cmdInfo.m_bRunEmbedded)
-        AfxMessageBox(Str::Unregistered);
+        AfxMessageBox(AfxStr::Unregistered);
     m_nExitCode = 0;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "app/KarvoDocManager.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
+#include "resources/StringTable.h"
 #include "app/shell/RecentFileList.h"
 
 #include <QString>

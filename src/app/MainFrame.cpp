@@ -5,8 +5,10 @@
 #include "app/KeyIndicators.h"
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
-#include "app/resources/CommandIds.h"
-#include "app/resources/StringTable.h"
+#include "framework/qt/StandardCommands.h"
+#include "resources/CommandIds.h"
+#include "framework/core/StandardTexts.h"
+#include "resources/StringTable.h"
 #include "framework/core/UserInterface.h"
 #include "info/KarvoInfoView.h"
 #include "model/KarvoDoc.h"
@@ -42,7 +44,7 @@ constexpr unsigned kIndicators[] = {0, StdCmd::IndicatorCaps, StdCmd::IndicatorN
 
 CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) : m_doc(doc), m_pApp(pApp)
 {
-    m_pDocTarget = std::make_unique<CUpdateOnlyTarget>([&doc](unsigned nID) { return doc.CommandEnabled(nID); });
+    m_pDocTarget = std::make_unique<CUpdateOnlyTarget>([&doc](unsigned nID) { return DocumentCommandEnabled(doc, nID); });
     MapFrameCommands();
 
     CCreateStruct cs{kStyleOverlappedWindow | kStyleAddToTitle};
@@ -77,7 +79,7 @@ std::unique_ptr<CMainFrame> CMainFrame::LoadFrame(CKarvoDoc& doc, CCmdTarget* pA
     if (pFrame->IsCreated())
         return pFrame;
     pFrame.reset();
-    AfxMessageBox(Str::FailedToCreateDoc);
+    AfxMessageBox(AfxStr::FailedToCreateDoc);
     return nullptr;
 }
 

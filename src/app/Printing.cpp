@@ -1,7 +1,7 @@
 #include "app/Printing.h"
 #include "framework/qt/QtText.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 #include "framework/core/FileException.h"
 #include "framework/core/SafeSaveFile.h"
 #include "framework/core/UserInterface.h"
@@ -20,13 +20,13 @@
 void OnFilePrintSetup(QWidget* pOwner)
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        AfxMessageBox(Str::NoPrinter);
+        AfxMessageBox(AfxStr::NoPrinter);
         return;
     }
     QPrinter printer(QPrinter::ScreenResolution);
     PrintSetup().ApplyTo(printer);
     QPrintDialog dialog(&printer, pOwner);
-    dialog.setWindowTitle(LoadQString(Str::PrintSetupTitle));
+    dialog.setWindowTitle(LoadQString(AfxStr::PrintSetupTitle));
     // Only the printer and its paper are chosen here; the board is always one page.
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() == QDialog::Accepted)

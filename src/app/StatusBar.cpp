@@ -1,6 +1,6 @@
 #include "app/StatusBar.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 
 #include <QLabel>
 

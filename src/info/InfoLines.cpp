@@ -1,6 +1,7 @@
 #include "info/InfoLines.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
+#include "resources/StringTable.h"
 #include "model/KarvoDoc.h"
 #include "model/TurnSchedule.h"
 

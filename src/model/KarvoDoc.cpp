@@ -1,6 +1,5 @@
 #include "model/KarvoDoc.h"
 
-#include "app/resources/CommandIds.h"
 
 CKarvoDoc::CKarvoDoc() = default;
 
@@ -43,20 +42,4 @@ void CKarvoDoc::RemoveStringAt(BoardPoint p)
     const CellSet emptied = m_strings.RemoveListing(p);
     StoneColor* grid = Grid();
     emptied.ForEach([grid](int cell) { grid[cell] = Stone::Empty; });
-}
-
-std::optional<bool> CKarvoDoc::CommandEnabled(unsigned nID) const
-{
-    switch (nID) {
-    case KarvoCmd::StepBack:
-    case KarvoCmd::GoToStart:
-        return CanStepBack();
-    case KarvoCmd::StepForward:
-    case KarvoCmd::GoToEnd:
-        return CanStepForward();
-    case StdCmd::FileSave:
-        return IsModified();
-    default:
-        return std::nullopt;
-    }
 }

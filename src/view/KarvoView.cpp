@@ -1,8 +1,9 @@
 // The board's input: mouse presses and the game commands, each one document operation.
 #include "view/KarvoView.h"
 
-#include "app/resources/CommandIds.h"
-#include "app/resources/StringTable.h"
+#include "framework/qt/StandardCommands.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
 #include "framework/core/UserInterface.h"
 
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 // in one piece, then the last-move marker and the recent move numbers on top.
 #include "view/KarvoView.h"
 
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "framework/qt/Bitmaps.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "FrameFixture.h"
 
 #include "app/CommandTable.h"
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 
 #include <QToolButton>
 

@@ -3,6 +3,8 @@
 
 #include "info/KarvoInfoView.h"
 #include "view/KarvoView.h"
+#include "resources/CommandIds.h"
+#include "framework/qt/StandardCommands.h"
 
 #include <QEventLoop>
 #include <QHelpEvent>

@@ -3,9 +3,9 @@
 #include "app/MainFrame.h"
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
-#include "app/resources/CommandIds.h"
 #include "framework/qt/MessageSink.h"
 #include "model/KarvoDoc.h"
+#include "framework/qt/StandardCommands.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -1,8 +1,8 @@
 #include "app/shell/PackagingData.h"
 #include "AppTestSupport.h"
 
-#include "app/resources/CommandIds.h"
-#include "app/resources/StringTable.h"
+#include "framework/qt/StandardCommands.h"
+#include "framework/core/StandardTexts.h"
 #include "view/KarvoView.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kUnregistered(LoadString(Str::Unregistered));
+const std::string kUnregistered(LoadString(AfxStr::Unregistered));
 
 QString DesktopFile(const TempDir& dataHome)
 {

@@ -1,6 +1,7 @@
 #include "app/KarvoApp.h"
 #include "app/MainFrame.h"
-#include "app/resources/CommandIds.h"
+#include "framework/qt/StandardCommands.h"
+#include "resources/CommandIds.h"
 #include "framework/qt/MessageSink.h"
 #include "info/KarvoInfoView.h"
 #include "view/KarvoView.h"

@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "app/Printing.h"
-#include "app/resources/CommandIds.h"
-#include "app/resources/StringTable.h"
+#include "framework/qt/StandardCommands.h"
+#include "framework/core/StandardTexts.h"
 #include "framework/qt/PrintSetup.h"
 #include "view/KarvoView.h"
 
@@ -47,7 +47,7 @@ TEST_F(Printing, WithNoPrinterAtAllPrintingSaysSo)
     if (HavePrinters())
         GTEST_SKIP() << "this machine has a printer";
     ASSERT_TRUE(Start({}));
-    const std::vector<std::string> noPrinter{std::string(LoadString(Str::NoPrinter))};
+    const std::vector<std::string> noPrinter{std::string(LoadString(AfxStr::NoPrinter))};
     EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FilePrintDirect));
     EXPECT_EQ(ui.messages, noPrinter);
     ui.messages.clear();

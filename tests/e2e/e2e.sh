@@ -21,18 +21,35 @@ export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1
 
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer"
-openbox >/dev/null 2>&1 & pids+=($!)
+# Xvfb picks a free display itself and writes its number to fd 3. Servers that
+# start and end at the same moment elsewhere on the machine can leave that
+# number briefly unusable (a client reaches the ending server, or none): then
+# the display is given up and a fresh server started.
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in $(seq 300); do wm_up && break; sleep 0.1; done
-wm_up || fail "openbox did not start"
-sleep 0.5   # the window manager has taken over the screen
+start_display() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & xvfb=$!
+    pids+=("$xvfb")
+    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+    [[ -s $work/display ]] || return 1
+    export DISPLAY=:$(head -n 1 "$work/display")
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || return 1
+    openbox >/dev/null 2>&1 & openbox=$!
+    pids+=("$openbox")
+    for _ in $(seq 300); do
+        wm_up && return 0
+        kill -0 "$openbox" 2>/dev/null || return 1   # it could not open the display
+        sleep 0.1
+    done
+    return 1
+}
+started=
+for _ in 1 2 3; do
+    start_display && { started=1; break; }
+    kill "${openbox:-}" "$xvfb" 2>/dev/null || true
+done
+[[ -n $started ]] || fail "no X server with a window manager came up"
 
 # record FILE ROW COL ROW COL ...: a game record of those stones.
 record() {
@@ -75,8 +92,19 @@ shot_of() {
     local wid
     wid=$(main_window) || { cat "$work/karvo.log" >&2; kill -0 "$pid" 2>/dev/null || echo "the program had ended" >&2; fail "no window for $*"; }
     wait_maximised "$wid" || fail "the window is not maximised"
-    sleep 1   # the maximised size painted
+    # Painted at its maximised size: two shots in a row alike.
     import -window "$wid" "$shot"
+    local settled=
+    for _ in $(seq 100); do
+        sleep 0.2
+        import -window "$wid" "$work/again.png"
+        if [[ $(compare -metric AE "$shot" "$work/again.png" null: 2>&1 || true) == 0 ]]; then
+            settled=1
+            break
+        fi
+        mv "$work/again.png" "$shot"
+    done
+    [[ -n $settled ]] || fail "the window never settled"
     kill "$pid" && wait "$pid" 2>/dev/null || true
     # Gone from the screen before the next start looks for its window.
     for _ in $(seq 100); do

@@ -1,4 +1,4 @@
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 #include "framework/core/Archive.h"
 #include "framework/core/FileException.h"
 

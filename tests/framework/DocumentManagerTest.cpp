@@ -1,6 +1,5 @@
 #include "FileTestSupport.h"
 
-#include "app/resources/StringTable.h"
 #include "framework/core/Archive.h"
 #include "framework/core/Document.h"
 #include "framework/core/DocumentManager.h"

@@ -1,4 +1,4 @@
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 #include "framework/core/UserInterface.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ TEST(UserInterface, MessagesGoToTheInstalledInterfaceAndNowhereWithout)
     EXPECT_EQ(UserInterface().AskYesNoCancel("?"), PromptAnswer::Cancel);
     RecordingUI ui;
     EXPECT_EQ(SetUserInterface(&ui), nullptr);
-    AfxMessageBox(Str::FailedToOpenDoc);
+    AfxMessageBox(AfxStr::FailedToOpenDoc);
     AfxMessageBox("禁手!");
     EXPECT_EQ(SetUserInterface(nullptr), &ui);
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"打开文档失败。", "禁手!"}));
@@ -30,9 +30,9 @@ TEST(UserInterface, MessagesGoToTheInstalledInterfaceAndNowhereWithout)
 
 TEST(StringTable, LookupAndFormatting)
 {
-    EXPECT_EQ(LoadString(Str::Untitled), "无标题");
+    EXPECT_EQ(LoadString(AfxStr::Untitled), "无标题");
     EXPECT_TRUE(LoadString(1).empty());
-    EXPECT_EQ(FormatString(Str::AskToSave, "a%1b.krv"), "将改动保存到 a%1b.krv？");   // no second pass
+    EXPECT_EQ(FormatString(AfxStr::AskToSave, "a%1b.krv"), "将改动保存到 a%1b.krv？");   // no second pass
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // the check sees a leak of ours even when Qt's event loop is below it.
 #include "app/KarvoApp.h"
 #include "app/MainFrame.h"
-#include "app/resources/CommandIds.h"
+#include "framework/qt/StandardCommands.h"
+#include "resources/CommandIds.h"
 #include "framework/core/DocumentManager.h"
 #include "framework/core/UserInterface.h"
 #include "model/KarvoDoc.h"

@@ -3,7 +3,6 @@
 #include "../framework/FileTestSupport.h"
 #include "RecordLoadCheck.h"
 
-#include "app/resources/CommandIds.h"
 #include "framework/core/Archive.h"
 #include "framework/core/DocumentManager.h"
 #include "framework/core/FileException.h"
@@ -254,7 +253,7 @@ TEST_F(GameFiles, AHostileCountIsAFailedOpen)
 
 TEST_F(GameFiles, AfterNewSaveAsWritesAnEmptyGame)
 {
-    EXPECT_FALSE(doc.CommandEnabled(StdCmd::FileSave).value());
+    EXPECT_FALSE(doc.IsModified());
     ui.saveChoices = {dir / "empty.krv"};
     ASSERT_TRUE(mgr.OnFileSaveAs());
     EXPECT_EQ(ReadBytes(dir / "empty.krv"), (Bytes{0, 0}));

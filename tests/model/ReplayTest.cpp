@@ -1,6 +1,5 @@
 #include "GameFixtures.h"
 
-#include "app/resources/CommandIds.h"
 #include "model/TurnSchedule.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +131,7 @@ TEST(Replay, LaterColourWinsOnAPointRecordedTwice)
     EXPECT_EQ(g.doc.m_strings.Count(), 2);
 }
 
-TEST(Replay, EnablingOfTheNavigationCommandsAndSave)
+TEST(Replay, WhatTheDocumentCanDo)
 {
     struct Case
     {
@@ -146,20 +145,17 @@ TEST(Replay, EnablingOfTheNavigationCommandsAndSave)
         g.doc.GoToStart();
         for (int i = 0; i < c.at; ++i)
             g.doc.StepForward();
-        EXPECT_EQ(g.doc.CommandEnabled(KarvoCmd::StepBack), c.back);
-        EXPECT_EQ(g.doc.CommandEnabled(KarvoCmd::GoToStart), c.back);
-        EXPECT_EQ(g.doc.CommandEnabled(KarvoCmd::StepForward), c.forward);
-        EXPECT_EQ(g.doc.CommandEnabled(KarvoCmd::GoToEnd), c.forward);
-        EXPECT_EQ(g.doc.CommandEnabled(StdCmd::FileSave), c.moves > 0);
+        EXPECT_EQ(g.doc.CanStepBack(), c.back);
+        EXPECT_EQ(g.doc.CanStepForward(), c.forward);
+        EXPECT_EQ(g.doc.IsModified(), c.moves > 0);
     }
     NewGame g;
-    EXPECT_FALSE(g.doc.CommandEnabled(KarvoCmd::Pass).has_value());
     g.doc.PlayStone(3, 3);
     g.doc.StepBack();
     g.doc.RemoveStringAt({3, 3});
-    EXPECT_TRUE(g.doc.CommandEnabled(StdCmd::FileSave).value());
+    EXPECT_TRUE(g.doc.IsModified());
     g.doc.OnNewDocument();
-    EXPECT_FALSE(g.doc.CommandEnabled(StdCmd::FileSave).value());
+    EXPECT_FALSE(g.doc.IsModified());
 }
 
 TEST(Replay, NavigationNeitherModifiesNorRedraws)

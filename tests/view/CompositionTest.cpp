@@ -1,4 +1,4 @@
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "framework/qt/Bitmaps.h"
 #include "view/BoardFixture.h"
 #include "view/RatioRender.h"

@@ -1,5 +1,5 @@
 #include "PictureArt.h"
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "framework/qt/Bitmaps.h"
 #include "view/BoardGeometry.h"
 

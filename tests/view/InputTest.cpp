@@ -1,4 +1,4 @@
-#include "app/resources/CommandIds.h"
+#include "resources/CommandIds.h"
 #include "framework/qt/MessageSink.h"
 #include "view/BoardFixture.h"
 
@@ -19,11 +19,21 @@ struct CUpdateCounter : CDocumentView
     void OnUpdate(CDocumentView*, long) override { ++m_nUpdates; }
 };
 
+// The document's answers for the navigation commands, as the frame's route gives them.
+std::optional<bool> NavigationEnabled(const CKarvoDoc& doc, unsigned nID)
+{
+    if (nID == KarvoCmd::StepBack || nID == KarvoCmd::GoToStart)
+        return doc.CanStepBack();
+    if (nID == KarvoCmd::StepForward || nID == KarvoCmd::GoToEnd)
+        return doc.CanStepForward();
+    return std::nullopt;
+}
+
 class BoardInput : public testing::Test
 {
 protected:
     BoardInput()
-        : docCommands([this](unsigned nID) { return board.doc.CommandEnabled(nID); })
+        : docCommands([this](unsigned nID) { return NavigationEnabled(board.doc, nID); })
         , route{&board.view, &docCommands}
     {
         board.view.show();

@@ -1,6 +1,6 @@
 #include "framework/core/DocumentManager.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 #include "framework/core/Archive.h"
 #include "framework/core/Document.h"
 #include "framework/core/FileException.h"
@@ -30,7 +30,7 @@ bool IsSameFile(const std::string& a, const std::string& b)
 
 std::string UntitledName()
 {
-    return std::string(LoadString(Str::Untitled));
+    return std::string(LoadString(AfxStr::Untitled));
 }
 
 } // namespace
@@ -59,7 +59,7 @@ bool CDocumentManager::OnFileNew()
         return false;
     m_doc.SetTitle(UntitledName());
     if (!m_doc.OnNewDocument()) {
-        AfxMessageBox(Str::FailedToCreateDoc);
+        AfxMessageBox(AfxStr::FailedToCreateDoc);
         return false;
     }
     m_doc.SendInitialUpdate();
@@ -92,7 +92,7 @@ OpenResult CDocumentManager::OpenDocumentFile(const std::string& strPath)
     } catch (const std::bad_alloc&) {
         // A record too long to replay in the memory there is: a failed open, not a crash.
         m_doc.DeleteContents();
-        AfxMessageBox(Str::FailedToOpenDoc);
+        AfxMessageBox(AfxStr::FailedToOpenDoc);
         BecomeNewAfterFailedOpen();
         RemoveFromRecentFileList(full);
         return OpenResult::Failed;
@@ -132,7 +132,7 @@ bool CDocumentManager::OnOpenDocument(const std::string& strFullPath)
     } catch (const CFileException& e) {
         strError = e.GetErrorMessage();
     } catch (const std::exception&) {
-        strError = LoadString(Str::FailedToOpenDoc);
+        strError = LoadString(AfxStr::FailedToOpenDoc);
     }
     if (!strError.empty()) {
         m_doc.DeleteContents();
@@ -157,7 +157,7 @@ bool CDocumentManager::SaveModified()
     if (!m_doc.IsModified())
         return true;
     const std::string name = m_doc.GetTitle().empty() ? UntitledName() : m_doc.GetTitle();
-    switch (UserInterface().AskYesNoCancel(FormatString(Str::AskToSave, name))) {
+    switch (UserInterface().AskYesNoCancel(FormatString(AfxStr::AskToSave, name))) {
     case PromptAnswer::Yes:
         return DoFileSave();
     case PromptAnswer::No:
@@ -232,7 +232,7 @@ bool CDocumentManager::OnSaveDocument(const std::string& strFullPath)
     } catch (const CFileException& e) {
         strError = e.GetErrorMessage();
     } catch (const std::exception&) {
-        strError = LoadString(Str::FailedToSaveDoc);
+        strError = LoadString(AfxStr::FailedToSaveDoc);
     }
     if (!strError.empty()) {
         AfxMessageBox(strError);

@@ -1,6 +1,6 @@
 #include "framework/core/FileException.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 
 #include <cerrno>
 #include <utility>
@@ -56,19 +56,19 @@ CFileException::Cause CFileException::CauseFromErrno(int nErrno)
 unsigned CFileException::MessageId() const
 {
     switch (m_cause) {
-    case fileNotFound: return Str::FileNotFound;
-    case badPath: return Str::FileBadPath;
-    case tooManyOpenFiles: return Str::FileTooManyOpen;
-    case accessDenied: return Str::FileAccessDenied;
-    case invalidFile: return Str::FileInvalid;
-    case directoryFull: return Str::FileDirectoryFull;
-    case hardIO: return Str::FileHardIO;
-    case sharingViolation: return Str::FileSharingViolation;
-    case lockViolation: return Str::FileLockViolation;
-    case diskFull: return Str::FileDiskFull;
+    case fileNotFound: return AfxStr::FileNotFound;
+    case badPath: return AfxStr::FileBadPath;
+    case tooManyOpenFiles: return AfxStr::FileTooManyOpen;
+    case accessDenied: return AfxStr::FileAccessDenied;
+    case invalidFile: return AfxStr::FileInvalid;
+    case directoryFull: return AfxStr::FileDirectoryFull;
+    case hardIO: return AfxStr::FileHardIO;
+    case sharingViolation: return AfxStr::FileSharingViolation;
+    case lockViolation: return AfxStr::FileLockViolation;
+    case diskFull: return AfxStr::FileDiskFull;
     case generic: break;
     }
-    return Str::FileGeneric;
+    return AfxStr::FileGeneric;
 }
 
 std::string CFileException::GetErrorMessage() const
@@ -78,5 +78,5 @@ std::string CFileException::GetErrorMessage() const
 
 unsigned CArchiveException::MessageId() const
 {
-    return m_cause == endOfFile ? Str::UnexpectedFileFormat : Str::FailedToOpenDoc;
+    return m_cause == endOfFile ? AfxStr::UnexpectedFileFormat : AfxStr::FailedToOpenDoc;
 }

@@ -1,6 +1,6 @@
 #include "framework/core/UserInterface.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "framework/qt/PrintSetup.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -44,8 +44,8 @@ void CPrintSetup::TakeFrom(const QPrinter& printer)
 std::string CPrintSetup::ProblemText() const
 {
     if (m_strPrinterName.isEmpty())
-        return std::string(LoadString(Str::NoPrinter));
-    return FormatString(Str::PrinterNotFound, m_strPrinterName.toStdString());
+        return std::string(LoadString(AfxStr::NoPrinter));
+    return FormatString(AfxStr::PrinterNotFound, m_strPrinterName.toStdString());
 }
 
 CPrintSetup& PrintSetup()

@@ -1,7 +1,8 @@
 #include "framework/qt/QtUserInterface.h"
 #include "framework/qt/QtText.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
+#include "resources/StringTable.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -25,7 +26,7 @@ QString DocField(int n)
 // The record filter, then all files; on Linux "*.*" would miss names without a dot.
 QString FileFilter()
 {
-    QString all = LoadQString(Str::AllFilesFilter);
+    QString all = LoadQString(AfxStr::AllFilesFilter);
     all.replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
     return DocField(3) + QStringLiteral(";;") + all;
 }
@@ -34,7 +35,7 @@ std::optional<std::string> RunFileDialog(QWidget* pOwner, QFileDialog::AcceptMod
                                          const std::string& strProposed)
 {
     const bool bSave = mode == QFileDialog::AcceptSave;
-    QFileDialog dialog(pOwner, LoadQString(bSave ? Str::SaveFileTitle : Str::OpenFileTitle));
+    QFileDialog dialog(pOwner, LoadQString(bSave ? AfxStr::SaveFileTitle : AfxStr::OpenFileTitle));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(FileFilter());
@@ -59,9 +60,9 @@ PromptAnswer CQtUserInterface::AskYesNoCancel(const std::string& strText)
 {
     QMessageBox box(QMessageBox::Question, Caption(), QString::fromStdString(strText),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_pOwner);
-    box.button(QMessageBox::Yes)->setText(LoadQString(Str::ButtonYes));
-    box.button(QMessageBox::No)->setText(LoadQString(Str::ButtonNo));
-    box.button(QMessageBox::Cancel)->setText(LoadQString(Str::ButtonCancel));
+    box.button(QMessageBox::Yes)->setText(LoadQString(AfxStr::ButtonYes));
+    box.button(QMessageBox::No)->setText(LoadQString(AfxStr::ButtonNo));
+    box.button(QMessageBox::Cancel)->setText(LoadQString(AfxStr::ButtonCancel));
     box.setDefaultButton(QMessageBox::Yes);
     // Esc and the close box both mean Cancel.
     box.setEscapeButton(QMessageBox::Cancel);

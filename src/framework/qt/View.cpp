@@ -1,6 +1,6 @@
 #include "framework/qt/View.h"
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 #include "framework/core/UserInterface.h"
 #include "framework/qt/PrintSetup.h"
 
@@ -95,7 +95,7 @@ bool CView::OnFilePrint(bool bDirect)
         return false;
     }
     if (!PrintPage(printer, &info)) {
-        AfxMessageBox(Str::PrintFailed);
+        AfxMessageBox(AfxStr::PrintFailed);
         return false;
     }
     return true;

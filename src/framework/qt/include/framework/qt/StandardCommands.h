@@ -1,7 +1,6 @@
 #pragma once
 
-// Command identifiers: the framework's standard ones and the program's own.
-// The command table (menus, tool bar, keys, prompts) refers to these names.
+// The framework's standard command identifiers, and those of its bars and panes.
 namespace StdCmd {
 constexpr unsigned FileNew = 57600;
 constexpr unsigned FileOpen = 57601;
@@ -29,26 +28,4 @@ constexpr unsigned IndicatorScroll = 59139;
 constexpr unsigned ViewToolBar = 59392;    // also the tool bar's identifier
 constexpr unsigned ViewStatusBar = 59393;  // also the status bar's identifier
 constexpr unsigned FirstPane = 59648;      // the splitter's identifier
-}
-
-// The number of recent files the menu lists.
-constexpr unsigned kRecentFileCount = 4;
-
-namespace KarvoCmd {
-constexpr unsigned StepBack = 32772;
-constexpr unsigned StepForward = 32773;
-constexpr unsigned GoToStart = 32776;
-constexpr unsigned GoToEnd = 32777;
-constexpr unsigned DeleteStone = 32784;    // tool bar only; nobody handles it
-constexpr unsigned Blank = 32786;          // the two empty buttons; nobody handles it
-constexpr unsigned Pass = 32787;
-constexpr unsigned NullMove = 32788;
-constexpr unsigned NullMoves5 = 32790;
-constexpr unsigned HumanVsHuman = 32796;   // the play modes: nobody handles them
-constexpr unsigned HumanVsComputer = 32799;
-constexpr unsigned ComputerVsHuman = 32801;
-constexpr unsigned AboutPoint = 32803;
-constexpr unsigned RemoveStone = 32804;    // nobody handles it
-constexpr unsigned NullMoves3 = 32805;
-constexpr unsigned NullToMove60 = 32806;
 }

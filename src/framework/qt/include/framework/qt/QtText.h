@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/resources/StringTable.h"
+#include "framework/core/StandardTexts.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "framework/qt/CmdTarget.h"
 
 #include <QMainWindow>

@@ -50,9 +50,6 @@ public:
     std::int32_t MoveCount() const { return static_cast<std::int32_t>(m_moves.size()); }
     bool CanStepBack() const { return m_nCurrentMove != 0; }
     bool CanStepForward() const { return m_nCurrentMove < MoveCount(); }
-    // Enabled state of the commands the document decides (step back, go to start,
-    // step forward, go to end, save); no answer for any other command.
-    std::optional<bool> CommandEnabled(unsigned nID) const;
 
     // Fields, in their declared order.
     std::array<std::array<StoneColor, kGridSize>, kGridSize> m_board{};

@@ -3,7 +3,10 @@
 #include <QKeyCombination>
 #include <QString>
 
+#include <optional>
 #include <span>
+
+class CKarvoDoc;
 
 // The command set as the window presents it: the menu tree, the tool bar's
 // buttons and the accelerator keys, all by command identifier. The frame builds
@@ -36,6 +39,11 @@ std::span<const CMenuPopup> MenuTree();
 std::span<const unsigned> ToolBarLayout();
 // The accelerator keys, in table order.
 std::span<const CAccelerator> AcceleratorTable();
+
+// The document's part on the command route: what it can do decides the
+// navigation commands (step back and go to start, step forward and go to end)
+// and Save. No answer for any other command.
+std::optional<bool> DocumentCommandEnabled(const CKarvoDoc& doc, unsigned nID);
 
 // The text shown in the status bar while the command is highlighted or the
 // pointer rests on its button: its string up to the line break. Empty when the

@@ -1,0 +1,113 @@
+#include "framework/core/StandardTexts.h"
+
+#include "resources/StringTable.h"
+
+#include "framework/core/StandardTexts.h"
+
+#include "resources/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct Entry
+{
+    unsigned id;
+    std::string_view text;
+};
+
+// Sorted by identifier. Command strings: the status prompt, then after the
+// line break the tool tip.
+constexpr Entry kStandardTexts[] = {
+    {AfxStr::ButtonYes, "是(&Y)"},
+    {AfxStr::ButtonNo, "否(&N)"},
+    {AfxStr::ButtonCancel, "取消"},
+    {AfxStr::NoPrinter, "没有可用的打印机。请先安装一台打印机，再打印。"},
+    {AfxStr::PrinterNotFound, "找不到打印机 %1。"},
+    {AfxStr::PrintFailed, "无法打印到所选的打印机。"},
+    {AfxStr::PrintSetupTitle, "打印设置"},
+    {57600, "建立新文档\n新建"},
+    {57601, "打开一个现有文档\n打开"},
+    {57602, "关闭活动文档\n关闭"},
+    {57603, "保存活动文档\n保存"},
+    {57604, "将活动文档以一个新文件名保存\n另存为"},
+    {57605, "改变打印选项\n页面设置"},
+    {57606, "改变打印机及打印选项\n打印设置"},
+    {57607, "打印活动文档\n打印"},
+    {57609, "显示整页\n打印预览"},
+    {57616, "打开该文档"},
+    {57617, "打开该文档"},
+    {57618, "打开该文档"},
+    {57619, "打开该文档"},
+    {57634, "复制被选对象并将其置于剪贴板上\n复制"},
+    {57635, "剪切被选对象并将其置于剪贴板上\n剪切"},
+    {57637, "插入剪贴板内容\n粘贴"},
+    {57643, "撤消最后一步操作\n撤消"},
+    {57664, "显示程序信息，版本号和版权\n关于"},
+    {57665, "退出应用程序；提示保存文档\n退出"},
+    {57680, "切换到下一个窗格\n下一窗格"},
+    {57681, "切换回前一个窗格\n前一窗格"},
+    {59137, "大写"},
+    {59138, "数字"},
+    {59139, "滚动"},
+    {59392, "显示或隐藏工具栏\n显隐工具栏"},
+    {59393, "显示或隐藏状态栏\n显隐状态栏"},
+    {AfxStr::OpenFileTitle, "打开"},
+    {AfxStr::SaveFileTitle, "保存为"},
+    {AfxStr::AllFilesFilter, "所有文件 (*.*)"},
+    {AfxStr::Untitled, "无标题"},
+    {AfxStr::FailedToOpenDoc, "打开文档失败。"},
+    {AfxStr::FailedToSaveDoc, "保存文档失败。"},
+    {AfxStr::AskToSave, "将改动保存到 %1？"},
+    {AfxStr::FailedToCreateDoc, "建立空文档失败。"},
+    {AfxStr::UnexpectedFileFormat, "非预期的文件格式。"},
+    {AfxStr::Unregistered, "系统注册项已被移除并且相应的 INI 文件（假如存在）也被删除。"},
+    {AfxStr::FileGeneric, "在对 %1 进行访问时发生了一个不明错误。"},
+    {AfxStr::FileNotFound, "没有找到 %1。"},
+    {AfxStr::FileBadPath, "%1 中包含无效的路径。"},
+    {AfxStr::FileTooManyOpen, "无法打开 %1 因为太多文件已被打开。"},
+    {AfxStr::FileAccessDenied, "对 %1 的存取被拒绝。"},
+    {AfxStr::FileInvalid, "一个无效的文件柄与 %1 相关联。"},
+    {AfxStr::FileDirectoryFull, "该目录已满，无法创建 %1。"},
+    {AfxStr::FileHardIO, "在存取 %1 时一个硬件输入/输出错误被报告。"},
+    {AfxStr::FileSharingViolation, "在存取 %1 时发生共享违例。"},
+    {AfxStr::FileLockViolation, "在存取 %1 时发生锁违例。"},
+    {AfxStr::FileDiskFull, "在存取 %1 时磁盘已满。"},
+};
+
+// Sorted, and each identifier once.
+static_assert(std::adjacent_find(std::begin(kStandardTexts), std::end(kStandardTexts),
+                                 [](const Entry& a, const Entry& b) { return a.id >= b.id; })
+              == std::end(kStandardTexts));
+
+} // namespace
+
+std::string_view FindStandardText(unsigned id)
+{
+    const auto it = std::lower_bound(std::begin(kStandardTexts), std::end(kStandardTexts), id,
+                                     [](const Entry& e, unsigned key) { return e.id < key; });
+    return it != std::end(kStandardTexts) && it->id == id ? it->text : std::string_view{};
+}
+
+std::string_view LoadString(unsigned id)
+{
+    const std::string_view text = FindProgramString(id);
+    return text.empty() ? FindStandardText(id) : text;
+}
+
+std::string FormatString(unsigned id, std::string_view arg)
+{
+    const std::string_view text = LoadString(id);
+    std::string out;
+    out.reserve(text.size() + arg.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '1') {
+            out += arg;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+// The program's own texts, keyed by their identifiers, in UTF-8: the document
+// string, the board's messages, the panel's lines, the about box and the
+// prompts of the program's commands. The framework keeps its standard texts
+// itself (framework/core/StandardTexts.h), which is also where any text is
+// looked up by identifier.
+namespace Str {
+constexpr unsigned DocString = 128;           // the document template's seven fields, '\n' apart
+constexpr unsigned MsgOccupied = 1001;        // "禁手!"
+constexpr unsigned MsgInvalidPoint = 1002;    // "无效点!"
+constexpr unsigned MsgValidPoint = 1003;      // "有效点!"
+constexpr unsigned InfoRound = 1011;          // "第 %1 回"
+constexpr unsigned InfoMove = 1012;           // "第 %1 手"
+constexpr unsigned InfoPassed = 1013;         // "%1.pass"
+constexpr unsigned InfoComing = 1014;         // "%1.……"
+constexpr unsigned InfoPassTotal = 1015;      // "共计虚着pass %1手"
+// The about box.
+constexpr unsigned AboutCaption = 1101;       // "关于 Karvo"
+constexpr unsigned AboutVersion = 1102;       // "Lumi式三色围棋Karvo 1.1 版"
+constexpr unsigned AboutDate = 1103;          // ten spaces, then "2017-06-21"
+constexpr unsigned ButtonOk = 1104;           // "确定"
+constexpr unsigned AppName = 57344;           // "Karvo"
+constexpr unsigned Idle = 57345;              // "就绪", the status bar's message when nothing is highlighted
+}
+
+// The program's own text of an identifier; empty when it has none.
+std::string_view FindProgramString(unsigned id);
