@@ -1,8 +1,10 @@
 #include "app/MainFrame.h"
 #include "framework/qt/QtText.h"
 
+#include "app/CommandActions.h"
 #include "app/CommandTable.h"
 #include "app/KeyIndicators.h"
+#include "app/MenuStyle.h"
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
 #include "framework/qt/StandardCommands.h"
@@ -14,12 +16,11 @@
 #include "model/KarvoDoc.h"
 #include "view/KarvoView.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QSplitter>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -45,6 +46,7 @@ constexpr unsigned kIndicators[] = {0, StdCmd::IndicatorCaps, StdCmd::IndicatorN
 CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) : m_doc(doc), m_pApp(pApp)
 {
     m_pDocTarget = std::make_unique<CUpdateOnlyTarget>([&doc](unsigned nID) { return DocumentCommandEnabled(doc, nID); });
+    m_pActions = std::make_unique<CCommandActions>(this);
     MapFrameCommands();
 
     CCreateStruct cs{kStyleOverlappedWindow | kStyleAddToTitle};
@@ -58,20 +60,22 @@ CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) :
     // over D-Bus, which can stall start-up where no session bus answers.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     BuildMenu();
-    BuildAccelerators();
     if (OnCreate(nIDResource) == -1)
         return;
+    ConnectActions();
     m_bCreated = true;
 
-    // Idle: the moment the event loop has nothing left to do.
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            &CMainFrame::UpdateCommandUI);
-    qApp->installEventFilter(this);
+    // What the commands' states follow: the record and the modified flag.
+    m_doc.SetChangeListener([this] { UpdateCommandUI(); });
     ShowIdle();
+    UpdateLockKeys();
     UpdateCommandUI();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    m_doc.SetChangeListener(nullptr);
+}
 
 std::unique_ptr<CMainFrame> CMainFrame::LoadFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource)
 {
@@ -108,14 +112,12 @@ int CMainFrame::OnCreate(unsigned nIDResource)
 
     m_wndToolBar = new CToolBar(this);
     m_wndToolBar->setObjectName(QStringLiteral("toolBar"));
-    if (!m_wndToolBar->LoadToolBar(nIDResource))
+    if (!m_wndToolBar->LoadToolBar(nIDResource, *m_pActions))
         return -1;
-    for (const auto& [nID, pAction] : m_wndToolBar->GetButtons()) {
-        AddCommandItem(nID, pAction);
-        QWidget* pButton = m_wndToolBar->widgetForAction(pAction);
-        m_buttonCommands[pButton] = nID;
-        pButton->installEventFilter(this);
-    }
+    for (const CToolBarButton& button : m_wndToolBar->GetButtons())
+        connect(button.pButton, &CCommandButton::left, this, &CMainFrame::ShowIdle);
+    // Hidden or shown by any means (its command, the bars' context menu): the check mark follows.
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
 
     m_wndStatusBar = new CStatusBar(this);
     m_wndStatusBar->setObjectName(QStringLiteral("statusBar"));
@@ -172,78 +174,79 @@ void CMainFrame::MapFrameCommands()
 
 void CMainFrame::BuildMenu()
 {
+    m_pMenuStyle = new CMenuStyle(this);
     QMenuBar* pBar = menuBar();
     for (const CMenuPopup& popup : MenuTree()) {
         QMenu* pMenu = pBar->addMenu(QString::fromUtf8(popup.pszTitle));
+        pMenu->setStyle(m_pMenuStyle);
         for (const CMenuItem& item : popup.items) {
-            if (item.nID == 0) {
+            if (item.nID == 0)
                 pMenu->addSeparator();
-                continue;
-            }
-            QAction* pAction = pMenu->addAction(QString::fromUtf8(item.pszText));
-            AddCommandItem(item.nID, pAction);
-            if (item.nID == StdCmd::FileMru1)
-                m_recentItems.push_back(pAction);
+            else
+                pMenu->addAction(m_pActions->Action(item.nID));
         }
-        // States are brought up to date as the menu opens; the prompts follow the highlight.
+        // States are brought up to date as the menu opens.
         connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-        connect(pMenu, &QMenu::hovered, this, [this](QAction* pAction) {
-            if (!pAction->isSeparator() && !pAction->menu())
-                ShowPrompt(pAction->data().toUInt());
-        });
         connect(pMenu, &QMenu::aboutToHide, this, &CMainFrame::ShowIdle);
         if (!m_pFileMenu)
             m_pFileMenu = pMenu;
     }
     // The separator that closes the recent files' group.
+    QAction* pPlaceholder = m_pActions->Action(StdCmd::FileMru1);
+    m_recentItems.push_back(pPlaceholder);
     const QList<QAction*> fileItems = m_pFileMenu->actions();
-    const auto it = std::find(fileItems.begin(), fileItems.end(), m_recentItems.front());
-    m_pRecentEnd = fileItems.at(it - fileItems.begin() + 1);
+    m_pRecentEnd = fileItems.at(fileItems.indexOf(pPlaceholder) + 1);
 
-    GetMenuItem(StdCmd::ViewToolBar)->setCheckable(true);
-    GetMenuItem(StdCmd::ViewStatusBar)->setCheckable(true);
+    m_pActions->Action(StdCmd::ViewToolBar)->setCheckable(true);
+    m_pActions->Action(StdCmd::ViewStatusBar)->setCheckable(true);
 }
 
-void CMainFrame::BuildAccelerators()
+void CMainFrame::ConnectActions()
 {
-    for (const CAccelerator& accel : AcceleratorTable()) {
-        auto* pShortcut = new QShortcut(QKeySequence(accel.keys), this);
-        pShortcut->setContext(Qt::WindowShortcut);
-        const unsigned nID = accel.nID;
-        connect(pShortcut, &QShortcut::activated, this, [this, nID] { OnAccelerator(nID); });
+    for (const auto& [nID, pAction] : m_pActions->All()) {
+        const unsigned nCommand = nID;
+        connect(pAction, &QAction::triggered, this, [this, nCommand] { RouteCommand(nCommand); });
+        // The prompt of whatever is highlighted, greyed or not: its own, empty when it has none.
+        connect(pAction, &QAction::hovered, this, [this, pAction] { ShowPrompt(pAction); });
+        // The keys work in the whole window, whether or not a menu or the tool bar shows the command.
+        if (!pAction->shortcuts().isEmpty())
+            addAction(pAction);
     }
-}
-
-void CMainFrame::AddCommandItem(unsigned nID, QAction* pAction)
-{
-    pAction->setData(nID);
-    m_commandItems.emplace_back(nID, pAction);
-    connect(pAction, &QAction::triggered, this, [this, nID] { RouteCommand(nID); });
 }
 
 QAction* CMainFrame::GetMenuItem(unsigned nID) const
 {
-    for (const auto& [nItemID, pAction] : m_commandItems)
-        if (nItemID == nID && !qobject_cast<QToolBar*>(pAction->parent()))
-            return pAction;
-    return nullptr;
+    QAction* pAction = m_pActions->Find(nID);
+    if (!pAction)
+        return nullptr;
+    const QList<QObject*> holders = pAction->associatedObjects();
+    const bool bInMenu = std::any_of(holders.begin(), holders.end(),
+                                     [](const QObject* p) { return qobject_cast<const QMenu*>(p) != nullptr; });
+    return bInMenu ? pAction : nullptr;
+}
+
+QAction* CMainFrame::GetCommandAction(unsigned nID) const
+{
+    return m_pActions->Find(nID);
 }
 
 void CMainFrame::SetRecentFileMenu(const QStringList& texts)
 {
-    for (QAction* pAction : m_recentItems) {
-        std::erase_if(m_commandItems, [pAction](const auto& item) { return item.second == pAction; });
+    for (QAction* pAction : m_recentItems)
         m_pFileMenu->removeAction(pAction);
-        delete pAction;
-    }
     m_recentItems.clear();
 
     constexpr qsizetype kMaxSlots = StdCmd::FileMruLast - StdCmd::FileMru1 + 1;
     m_nRecentFiles = static_cast<std::size_t>(std::min(texts.size(), kMaxSlots));
     auto addItem = [this](unsigned nID, const QString& text) {
-        auto* pAction = new QAction(text, m_pFileMenu);
+        const bool bNew = m_pActions->Find(nID) == nullptr;
+        QAction* pAction = m_pActions->Action(nID);
+        if (bNew) {
+            connect(pAction, &QAction::triggered, this, [this, nID] { RouteCommand(nID); });
+            connect(pAction, &QAction::hovered, this, [this, pAction] { ShowPrompt(pAction); });
+        }
+        pAction->setText(text);
         m_pFileMenu->insertAction(m_pRecentEnd, pAction);
-        AddCommandItem(nID, pAction);
         m_recentItems.push_back(pAction);
     };
     if (m_nRecentFiles == 0) {
@@ -274,8 +277,10 @@ std::optional<bool> CMainFrame::OnUpdateCmdUI(unsigned nID) const
 
 void CMainFrame::SetActiveView(CView* pView)
 {
-    if (pView == m_pBoardView || pView == m_pInfoView)
+    if ((pView == m_pBoardView || pView == m_pInfoView) && pView != m_pActiveView) {
         m_pActiveView = pView;
+        UpdateCommandUI();
+    }
 }
 
 void CMainFrame::OnNextPane()
@@ -291,6 +296,15 @@ void CMainFrame::ToggleBar(QWidget* pBar)
         pBar->setVisible(pBar->isHidden());
 }
 
+bool CMainFrame::RouteCommand(unsigned nID)
+{
+    const bool bRan = GetRoute().Execute(nID);
+    // Whatever the command changed, the states follow (the frame may be gone
+    // with the window's end; Execute ran nothing then that touched it).
+    UpdateCommandUI();
+    return bRan;
+}
+
 CCommandRoute CMainFrame::GetRoute() const
 {
     return CCommandRoute{m_pActiveView, m_pDocTarget.get(), const_cast<CMainFrame*>(this), m_pApp};
@@ -298,18 +312,11 @@ CCommandRoute CMainFrame::GetRoute() const
 
 void CMainFrame::UpdateCommandUI()
 {
-    if (m_bUpdating)
+    if (m_bUpdating || !m_pActions)
         return;
     m_bUpdating = true;
-    if (m_bLockKeysStale) {
-        const CLockKeys keys = QueryLockKeys();
-        m_bCaps = keys.bCaps;
-        m_bNum = keys.bNum;
-        m_bScroll = keys.bScroll;
-        m_bLockKeysStale = false;
-    }
     const CCommandRoute route = GetRoute();
-    for (const auto& [nID, pAction] : m_commandItems) {
+    for (const auto& [nID, pAction] : m_pActions->All()) {
         pAction->setEnabled(route.IsEnabled(nID));
         if (pAction->isCheckable())
             pAction->setChecked(route.IsChecked(nID));
@@ -321,16 +328,21 @@ void CMainFrame::UpdateCommandUI()
     m_bUpdating = false;
 }
 
-void CMainFrame::OnAccelerator(unsigned nID)
+void CMainFrame::UpdateLockKeys()
 {
+    const CLockKeys keys = QueryLockKeys();
+    if (keys.bCaps == m_bCaps && keys.bNum == m_bNum && keys.bScroll == m_bScroll)
+        return;
+    m_bCaps = keys.bCaps;
+    m_bNum = keys.bNum;
+    m_bScroll = keys.bScroll;
     UpdateCommandUI();
-    RouteCommand(nID);
 }
 
-void CMainFrame::ShowPrompt(unsigned nID)
+void CMainFrame::ShowPrompt(const QAction* pAction)
 {
     if (m_wndStatusBar)
-        m_wndStatusBar->SetMessageText(CommandPrompt(nID));
+        m_wndStatusBar->SetMessageText(pAction->statusTip());
 }
 
 void CMainFrame::ShowIdle()
@@ -341,38 +353,31 @@ void CMainFrame::ShowIdle()
 
 bool CMainFrame::event(QEvent* pEvent)
 {
-    // The message pane follows the highlighted command itself (an empty prompt
-    // included), so Qt's own status tips stay out of it.
-    if (pEvent->type() == QEvent::StatusTip)
+    switch (pEvent->type()) {
+    case QEvent::StatusTip:
+        // The message pane follows the highlighted action itself (see
+        // ConnectActions); Qt's own status tips would write over it, and cannot
+        // tell an empty prompt from none.
         return true;
+    case QEvent::Show:
+        // The lock keys change with key events anywhere in the window.
+        if (!m_bWatchingKeys && windowHandle()) {
+            windowHandle()->installEventFilter(this);
+            m_bWatchingKeys = true;
+        }
+        break;
+    case QEvent::WindowActivate:
+        UpdateLockKeys();   // they may have changed in another program
+        break;
+    default:
+        break;
+    }
     return QMainWindow::event(pEvent);
 }
 
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    switch (pEvent->type()) {
-    case QEvent::Enter:
-    case QEvent::Leave:
-        if (const auto it = m_buttonCommands.find(pWatched); it != m_buttonCommands.end()) {
-            if (pEvent->type() == QEvent::Enter)
-                ShowPrompt(it->second);
-            else
-                ShowIdle();
-        }
-        break;
-    case QEvent::ToolTip:
-        // A button without a tool tip shows none (Qt would fall back to its text).
-        if (const auto it = m_buttonCommands.find(pWatched); it != m_buttonCommands.end()
-            && CommandTooltip(it->second).isEmpty())
-            return true;
-        break;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ApplicationActivate:
-        m_bLockKeysStale = true;
-        break;
-    default:
-        break;
-    }
+    if (pEvent->type() == QEvent::KeyRelease)
+        UpdateLockKeys();
     return QMainWindow::eventFilter(pWatched, pEvent);
 }

@@ -1,8 +1,10 @@
 #include "app/ToolBar.h"
 
+#include "app/CommandActions.h"
 #include "app/CommandTable.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QPalette>
 #include <QPixmap>
 
@@ -38,6 +40,31 @@ std::vector<QPixmap> LoadToolBarImages(unsigned nIDResource, int nCount, const Q
     return images;
 }
 
+CCommandButton::CCommandButton(QAction* pAction, QToolBar* pBar) : QToolButton(pBar)
+{
+    // As the tool bar makes its own buttons.
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setIconSize(pBar->iconSize());
+    setToolButtonStyle(pBar->toolButtonStyle());
+    connect(pBar, &QToolBar::iconSizeChanged, this, &QToolButton::setIconSize);
+    connect(pBar, &QToolBar::toolButtonStyleChanged, this, &QToolButton::setToolButtonStyle);
+    setDefaultAction(pAction);
+}
+
+bool CCommandButton::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ToolTip && defaultAction() && CommandTooltip(defaultAction()->data().toUInt()).isEmpty())
+        return true;
+    return QToolButton::event(pEvent);
+}
+
+void CCommandButton::leaveEvent(QEvent* pEvent)
+{
+    QToolButton::leaveEvent(pEvent);
+    emit left();
+}
+
 CToolBar::CToolBar(QWidget* pParent) : QToolBar(pParent)
 {
     setIconSize(kButtonImageSize);
@@ -48,7 +75,7 @@ CToolBar::CToolBar(QWidget* pParent) : QToolBar(pParent)
     setAllowedAreas(Qt::AllToolBarAreas);
 }
 
-bool CToolBar::LoadToolBar(unsigned nIDResource)
+bool CToolBar::LoadToolBar(unsigned nIDResource, CCommandActions& actions)
 {
     const auto layout = ToolBarLayout();
     const int nButtons = static_cast<int>(std::count_if(layout.begin(), layout.end(), [](unsigned n) { return n != 0; }));
@@ -64,11 +91,14 @@ bool CToolBar::LoadToolBar(unsigned nIDResource)
             addSeparator();
             continue;
         }
-        // The text doubles as the tool tip; a command without one shows none.
-        const QString tip = CommandTooltip(nID);
-        QAction* pAction = addAction(QIcon(images[nImage++]), tip);
-        pAction->setToolTip(tip);
-        m_buttons.emplace_back(nID, pAction);
+        // Button 17 and 20 issue the same command: one action, two buttons.
+        QAction* pAction = actions.Action(nID);
+        if (pAction->icon().isNull())
+            pAction->setIcon(QIcon(images[nImage]));
+        ++nImage;
+        auto* pButton = new CCommandButton(pAction, this);
+        addWidget(pButton);
+        m_buttons.push_back({nID, pAction, pButton});
     }
     return true;
 }

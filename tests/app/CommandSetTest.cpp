@@ -43,6 +43,19 @@ const std::vector<ExpectedPopup>& ExpectedMenu()
     return menu;
 }
 
+// An item's label and key text as the menu draws them: what follows the tab,
+// or without a tab Qt's own text of the first key (an empty key text after a
+// tab shows nothing).
+QString ShownText(const QAction* pItem)
+{
+    QString text = pItem->text();
+    if (!text.contains(QLatin1Char('\t')) && !pItem->shortcuts().isEmpty())
+        text += QLatin1Char('\t') + pItem->shortcut().toString(QKeySequence::NativeText);
+    if (text.endsWith(QLatin1Char('\t')))
+        text.chop(1);
+    return text;
+}
+
 TEST_F(FrameTest, MenuTreeHasEveryPopupAndItemWithItsExactText)
 {
     const QList<QAction*> popups = frame.menuBar()->actions();
@@ -61,7 +74,7 @@ TEST_F(FrameTest, MenuTreeHasEveryPopupAndItemWithItsExactText)
             EXPECT_EQ(pItem->isSeparator(), want.nID == 0) << i;
             if (want.nID == 0)
                 continue;
-            EXPECT_EQ(pItem->text(), QString::fromUtf8(want.pszText));
+            EXPECT_EQ(ShownText(pItem), QString::fromUtf8(want.pszText));
             EXPECT_EQ(pItem->data().toUInt(), want.nID);
             EXPECT_EQ(frame.GetMenuItem(want.nID), pItem);
         }
@@ -102,10 +115,20 @@ TEST_F(FrameTest, ToolBarHasTwentyOneButtonsAndThreeSeparatorsInOrder)
         EXPECT_EQ(pItem->isSeparator(), expected[i].first == 0);
         if (expected[i].first == 0)
             continue;
-        EXPECT_EQ(pItem, Button(static_cast<int>(++nButton)));
-        EXPECT_EQ(pItem->data().toUInt(), expected[i].first);
-        EXPECT_EQ(pItem->toolTip(), QString::fromUtf8(expected[i].second));
-        EXPECT_FALSE(pItem->icon().isNull());
+        // Each button shows its command's own action, the one its menu item has.
+        ++nButton;
+        EXPECT_EQ(pBar->widgetForAction(pItem), ButtonWidget(static_cast<int>(nButton)));
+        QAction* pAction = Button(static_cast<int>(nButton));
+        EXPECT_EQ(static_cast<QToolButton*>(ButtonWidget(static_cast<int>(nButton)))->defaultAction(), pAction);
+        EXPECT_EQ(pAction->data().toUInt(), expected[i].first);
+        // (Qt answers a missing tip with the menu text; the button shows none, see the tool-tip test.)
+        if (*expected[i].second != '\0') {
+            EXPECT_EQ(pAction->toolTip(), QString::fromUtf8(expected[i].second));
+        }
+        EXPECT_FALSE(pAction->icon().isNull());
+        if (QAction* pMenuItem = frame.GetMenuItem(expected[i].first)) {
+            EXPECT_EQ(pMenuItem, pAction);
+        }
     }
     EXPECT_EQ(nButton, 21u);
 }

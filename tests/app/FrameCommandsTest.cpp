@@ -16,12 +16,10 @@ namespace {
 using namespace StdCmd;
 using namespace KarvoCmd;
 
-// Lets the event loop run and fall idle.
+// Lets the event loop deliver what is posted.
 void RunIdle()
 {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
+    QCoreApplication::processEvents();
 }
 
 // Every command on the menu or the tool bar, with whether it is enabled while
@@ -223,22 +221,35 @@ TEST_F(FrameTest, KeysOnTheBoardAndTheKeysThatDoNothing)
     EXPECT_EQ(app.Take(), std::vector<unsigned>{FileSave});
 }
 
-TEST_F(FrameTest, EnablingRefreshesWhenIdleAndWhenAMenuOpens)
+TEST_F(FrameTest, EnablingFollowsTheDocumentThePaneAndAMenuOpening)
 {
     ShowActive();
-    RunIdle();
     EXPECT_FALSE(Button(10)->isEnabled());
-    doc.PlayStone(4, 4);   // nothing told the frame
-    RunIdle();
+    // A stone by the mouse: the document tells, no idle pass needed.
+    Click(frame.GetBoardView(), {100 + 3 * 30, 30 + 10 + 3 * 30});   // on the lines of point (4, 4)
+    ASSERT_EQ(doc.MoveCount(), 1);
     EXPECT_TRUE(Button(10)->isEnabled());
     EXPECT_TRUE(frame.GetMenuItem(StepBack)->isEnabled());
+    EXPECT_TRUE(Button(3)->isEnabled());   // modified: Save
+    // A command changes what the others can do.
+    Button(10)->trigger();
+    EXPECT_FALSE(Button(10)->isEnabled());
+    EXPECT_TRUE(Button(11)->isEnabled());
+    // The active pane.
+    QTest::keyClick(&frame, Qt::Key_F6);
+    EXPECT_FALSE(Button(21)->isEnabled());
+    QTest::keyClick(&frame, Qt::Key_F6);
+    EXPECT_TRUE(Button(21)->isEnabled());
 
-    doc.StepBack();
-    auto* pReplay = qobject_cast<QMenu*>(frame.GetMenuItem(StepBack)->parent());
+    // Stepping the document itself tells nobody (its callers repaint);
+    // opening the menu brings the items up to date.
+    doc.StepForward();
+    EXPECT_TRUE(frame.GetMenuItem(StepForward)->isEnabled());
+    QMenu* pReplay = MenuOf(StepBack);
     ASSERT_NE(pReplay, nullptr);
     emit pReplay->aboutToShow();
-    EXPECT_FALSE(frame.GetMenuItem(StepBack)->isEnabled());
-    EXPECT_TRUE(frame.GetMenuItem(StepForward)->isEnabled());
+    EXPECT_FALSE(frame.GetMenuItem(StepForward)->isEnabled());
+    EXPECT_TRUE(frame.GetMenuItem(StepBack)->isEnabled());
 }
 
 TEST_F(FrameTest, PromptsFollowTheHighlightAndIdleSaysReady)
@@ -271,7 +282,8 @@ TEST_F(FrameTest, PromptsFollowTheHighlightAndIdleSaysReady)
     pFile->hide();
     EXPECT_EQ(pStatus->GetMessageText(), ready);
     // An item without a string shows an empty prompt.
-    auto* pCapture = qobject_cast<QMenu*>(frame.GetMenuItem(AboutPoint)->parent());
+    QMenu* pCapture = MenuOf(AboutPoint);
+    ASSERT_NE(pCapture, nullptr);
     pCapture->popup(frame.mapToGlobal(QPoint(300, 30)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pCapture));
     pCapture->setActiveAction(frame.GetMenuItem(AboutPoint));

@@ -66,17 +66,25 @@ protected:
         for (int i = 0; i < n; ++i)
             doc.PlayStone(1 + i, 1);
     }
-    QAction* Button(int nRank) const { return frame.GetToolBar()->GetButtons().at(static_cast<std::size_t>(nRank - 1)).second; }
-    QWidget* ButtonWidget(int nRank) const { return frame.GetToolBar()->widgetForAction(Button(nRank)); }
+    QAction* Button(int nRank) const { return frame.GetToolBar()->GetButtons().at(static_cast<std::size_t>(nRank - 1)).pAction; }
+    QWidget* ButtonWidget(int nRank) const { return frame.GetToolBar()->GetButtons().at(static_cast<std::size_t>(nRank - 1)).pButton; }
+    // The popup showing nID's item.
+    QMenu* MenuOf(unsigned nID) const
+    {
+        for (QObject* pHolder : frame.GetMenuItem(nID)->associatedObjects())
+            if (auto* pMenu = qobject_cast<QMenu*>(pHolder))
+                return pMenu;
+        return nullptr;
+    }
     // Every menu item and button issuing nID; each must agree with the route.
     std::vector<QAction*> ItemsOf(unsigned nID) const
     {
         std::vector<QAction*> items;
         if (QAction* pItem = frame.GetMenuItem(nID))
             items.push_back(pItem);
-        for (const auto& [nButtonID, pAction] : frame.GetToolBar()->GetButtons())
-            if (nButtonID == nID)
-                items.push_back(pAction);
+        for (const CToolBarButton& button : frame.GetToolBar()->GetButtons())
+            if (button.nID == nID)
+                items.push_back(button.pAction);
         return items;
     }
 

@@ -10,8 +10,22 @@ bool CDocument::OnNewDocument()
 {
     DeleteContents();
     m_strPathName.clear();
-    m_bModified = false;
+    SetModifiedFlag(false);
     return true;
+}
+
+void CDocument::SetModifiedFlag(bool bModified)
+{
+    if (m_bModified == bModified)
+        return;
+    m_bModified = bModified;
+    NotifyChanged();
+}
+
+void CDocument::NotifyChanged() const
+{
+    if (m_fnChanged)
+        m_fnChanged();
 }
 
 void CDocument::Serialize(CArchive&)
@@ -42,6 +56,7 @@ void CDocument::UpdateAllViews(CDocumentView* pSender, long lHint)
     for (CDocumentView* pView : views)
         if (pView != pSender)
             pView->OnUpdate(pSender, lHint);
+    NotifyChanged();
 }
 
 void CDocument::SendInitialUpdate()
@@ -49,4 +64,5 @@ void CDocument::SendInitialUpdate()
     const auto views = m_views;
     for (CDocumentView* pView : views)
         pView->OnInitialUpdate();
+    NotifyChanged();
 }

@@ -7,10 +7,9 @@
 #include <QStringList>
 
 #include <memory>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
+class CCommandActions;
 class CKarvoDoc;
 class CKarvoInfoView;
 class CKarvoView;
@@ -18,14 +17,16 @@ class CStatusBar;
 class CToolBar;
 class CView;
 class QMenu;
+class QProxyStyle;
 class QSplitter;
 
 // The main window: the fixed title, the menu, the accelerator keys, the tool
 // bar, the status bar and the splitter with the board on the left and the info
 // panel on the right. Commands start here and travel the route active view, its
 // document, this frame, the application; whatever nobody on the route handles
-// is shown disabled, and one pass over every menu item, button and indicator
-// derives their states from that route.
+// is shown disabled. Each command has one action, shared by its menu item and
+// its button and carrying its keys; one pass over every action derives their
+// states from the route, run whenever something they depend on changes.
 class CMainFrame : public QMainWindow, public CCmdTarget
 {
 public:
@@ -51,17 +52,22 @@ public:
     QMenu* FileMenu() const { return m_pFileMenu; }
     // The menu item issuing nID; null when the menu has none.
     QAction* GetMenuItem(unsigned nID) const;
+    // The action of nID (menu item, button and keys alike); null when none.
+    QAction* GetCommandAction(unsigned nID) const;
 
     CView* GetActiveView() const { return m_pActiveView; }
     void SetActiveView(CView* pView);
 
     CCommandRoute GetRoute() const;
     bool IsCommandEnabled(unsigned nID) const { return GetRoute().IsEnabled(nID); }
-    // Carries nID along the route; false when it is disabled or nobody handled it.
-    bool RouteCommand(unsigned nID) const { return GetRoute().Execute(nID); }
+    // Carries nID along the route; false when it is disabled or nobody handled
+    // it. The states of all commands follow.
+    bool RouteCommand(unsigned nID);
 
-    // Brings every menu item, button and status indicator up to date. Runs
-    // whenever the program falls idle, when a menu opens and before a key's command.
+    // Brings every action (menu item, button, keys) and status indicator up to
+    // date. Runs after every command, when the document's record or modified
+    // flag changes, when the active pane, the bars or the recent files change,
+    // and when a menu opens.
     void UpdateCommandUI();
 
     // Puts one item per text (already numbered, "&1 game.krv") where the recent
@@ -86,12 +92,11 @@ protected:
 
 private:
     void BuildMenu();
-    void BuildAccelerators();
+    void ConnectActions();
     void MapFrameCommands();
-    void AddCommandItem(unsigned nID, QAction* pAction);
-    void OnAccelerator(unsigned nID);
-    void ShowPrompt(unsigned nID);
+    void ShowPrompt(const QAction* pAction);
     void ShowIdle();
+    void UpdateLockKeys();
     void OnNullMoveCommand() {}
     void OnNextPane();
     static void ToggleBar(QWidget* pBar);
@@ -99,6 +104,8 @@ private:
     CKarvoDoc& m_doc;
     CCmdTarget* m_pApp;
     std::unique_ptr<CCmdTarget> m_pDocTarget;
+    std::unique_ptr<CCommandActions> m_pActions;
+    QProxyStyle* m_pMenuStyle = nullptr;
     bool m_bCreated = false;
 
     CStatusBar* m_wndStatusBar = nullptr;
@@ -113,11 +120,7 @@ private:
     std::vector<QAction*> m_recentItems;
     std::size_t m_nRecentFiles = 0;
 
-    // Every menu item and button with the command it issues.
-    std::vector<std::pair<unsigned, QAction*>> m_commandItems;
-    std::unordered_map<const QObject*, unsigned> m_buttonCommands;   // tool buttons, for their prompts
-
-    bool m_bLockKeysStale = true;
+    bool m_bWatchingKeys = false;   // the window's key events, for the lock-key panes
     bool m_bCaps = false;
     bool m_bNum = false;
     bool m_bScroll = false;

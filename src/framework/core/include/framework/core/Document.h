@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ public:
     virtual void Serialize(CArchive& ar);
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    void SetModifiedFlag(bool bModified = true);
 
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& strPath);   // also sets the title from the file name
@@ -52,9 +53,16 @@ public:
     // The views' initial update, after a successful New or Open.
     void SendInitialUpdate();
 
+    // Told after every update of the views and whenever the modified flag
+    // changes: what the state of commands follows. One listener; null for none.
+    void SetChangeListener(std::function<void()> fnChanged) { m_fnChanged = std::move(fnChanged); }
+
 private:
     bool m_bModified = false;
     std::string m_strPathName;
     std::string m_strTitle;
     std::vector<CDocumentView*> m_views;
+    std::function<void()> m_fnChanged;
+
+    void NotifyChanged() const;
 };
