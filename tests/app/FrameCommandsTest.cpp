@@ -414,3 +414,49 @@ TEST(MainFrameCreation, FailureReportsTheEmptyDocumentMessage)
 }
 
 } // namespace
+
+TEST_F(FrameTest, GreyedMenuItemsTakeTheHighlightShowTheirOwnPromptAndDoNothing)
+{
+    ShowActive();
+    CStatusBar* pStatus = frame.GetStatusBar();
+    // Alt+Y opens 对弈 with its first item highlighted, greyed as it is.
+    QTest::keyClick(&frame, Qt::Key_Y, Qt::AltModifier);
+    QMenu* pPlay = MenuOf(HumanVsHuman);
+    ASSERT_NE(pPlay, nullptr);
+    QTRY_VERIFY(pPlay->isVisible());
+    EXPECT_FALSE(frame.GetMenuItem(HumanVsHuman)->isEnabled());
+    EXPECT_EQ(pPlay->activeAction(), frame.GetMenuItem(HumanVsHuman));
+    EXPECT_EQ(pStatus->GetMessageText(), QString::fromUtf8("人与人对弈"));
+    // Enter there does nothing: no pass is played, the menu stays.
+    QTest::keyClick(pPlay, Qt::Key_Return);
+    EXPECT_EQ(doc.MoveCount(), 0);
+    EXPECT_TRUE(pPlay->isVisible());
+    // The keys walk the greyed items too; each shows its own prompt.
+    QTest::keyClick(pPlay, Qt::Key_Down);
+    EXPECT_EQ(pPlay->activeAction(), frame.GetMenuItem(HumanVsComputer));
+    EXPECT_EQ(pStatus->GetMessageText(), QString::fromUtf8("人与计算机Lumi围程序对弈"));
+    QTest::keyClick(pPlay, Qt::Key_Down);
+    QTest::keyClick(pPlay, Qt::Key_Down);
+    EXPECT_EQ(pPlay->activeAction(), frame.GetMenuItem(Pass));
+    EXPECT_EQ(pStatus->GetMessageText(), QString::fromUtf8("Pass 1手/虚着1手"));
+    QTest::keyClick(pPlay, Qt::Key_Up);
+    EXPECT_EQ(pStatus->GetMessageText(), QString::fromUtf8("计算机Lumi围程序与人对弈"));
+    QTest::keyClick(pPlay, Qt::Key_Escape);
+    QTRY_VERIFY(!pPlay->isVisible());
+    EXPECT_EQ(doc.MoveCount(), 0);
+
+    // Pointing: a greyed Save shows its own prompt, not the item pointed at before.
+    QMenu* pFile = frame.FileMenu();
+    pFile->popup(frame.mapToGlobal(QPoint(10, 30)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pFile));
+    ASSERT_FALSE(frame.GetMenuItem(FileSave)->isEnabled());
+    QTest::mouseMove(pFile, pFile->actionGeometry(frame.GetMenuItem(FileOpen)).center());
+    QTRY_COMPARE(pStatus->GetMessageText(), QString::fromUtf8("打开一个现有文档"));
+    QTest::mouseMove(pFile, pFile->actionGeometry(frame.GetMenuItem(FileSave)).center());
+    QTRY_COMPARE(pStatus->GetMessageText(), QString::fromUtf8("保存活动文档"));
+    // A click on it does nothing either.
+    QTest::mouseClick(pFile, Qt::LeftButton, Qt::NoModifier, pFile->actionGeometry(frame.GetMenuItem(FileSave)).center());
+    EXPECT_TRUE(app.Take().empty());
+    pFile->hide();
+    EXPECT_EQ(pStatus->GetMessageText(), QString::fromUtf8("就绪"));
+}
