@@ -1,6 +1,7 @@
 #include "app/CommandTable.h"
 
 #include "framework/core/StandardTexts.h"
+#include "framework/qt/QtText.h"
 #include "model/KarvoDoc.h"
 #include "framework/qt/StandardCommands.h"
 #include "resources/CommandIds.h"
@@ -114,7 +115,7 @@ QString StringPart(unsigned nID, bool bAfter)
     const std::string_view part = !bAfter ? text.substr(0, cut)
                                   : cut == std::string_view::npos ? std::string_view{}
                                                                   : text.substr(cut + 1);
-    return QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+    return FromUtf8(part);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "app/FrameEvents.h"
+#include "framework/qt/QtText.h"
+#include "framework/core/DocString.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -23,7 +25,7 @@ QString CFrameEvents::DroppedRecord(const QMimeData* pData)
         return {};
     for (const QUrl& url : pData->urls()) {
         const QString strPath = url.toLocalFile();
-        if (!strPath.isEmpty() && strPath.endsWith(QLatin1String(".krv"), Qt::CaseInsensitive))
+        if (!strPath.isEmpty() && strPath.endsWith(FromUtf8(GetDocString(DocField::FilterExt)), Qt::CaseInsensitive))
             return strPath;
     }
     return {};

@@ -1,7 +1,6 @@
 #include "app/KarvoDocManager.h"
 
-#include "framework/core/StandardTexts.h"
-#include "resources/StringTable.h"
+#include "framework/core/DocString.h"
 #include "app/shell/RecentFileList.h"
 
 #include <QString>
@@ -13,10 +12,7 @@ namespace {
 // The document string's fifth field, ".krv".
 std::string DefaultExtension()
 {
-    std::string_view fields = LoadString(Str::DocString);
-    for (int i = 0; i < 4 && fields.find('\n') != std::string_view::npos; ++i)
-        fields.remove_prefix(fields.find('\n') + 1);
-    return std::string(fields.substr(0, fields.find('\n')));
+    return std::string(GetDocString(DocField::FilterExt));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/ToolBar.h"
 #include "framework/qt/StandardCommands.h"
 #include "resources/CommandIds.h"
+#include "framework/core/DocString.h"
 #include "framework/core/StandardTexts.h"
 #include "resources/StringTable.h"
 #include "framework/core/UserInterface.h"
@@ -54,8 +55,7 @@ CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) :
         return;
     // What the window is created with: menu and keys of the resource, and the
     // title of the document string until OnCreate replaces it.
-    const std::string_view docString = LoadString(Str::DocString);
-    setWindowTitle(FromUtf8(docString.substr(0, docString.find('\n'))));
+    setWindowTitle(FromUtf8(GetDocString(DocField::WindowTitle)));
     // The menu stays in the window: asking the desktop for a global menu bar goes
     // over D-Bus, which can stall start-up where no session bus answers.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -1,6 +1,6 @@
 #include "app/StatusBar.h"
 
-#include "framework/core/StandardTexts.h"
+#include "framework/qt/QtText.h"
 
 #include <QLabel>
 
@@ -29,9 +29,8 @@ bool CStatusBar::SetIndicators(std::span<const unsigned> ids)
             addWidget(pPane, 1);
             m_texts.emplace_back();
         } else {
-            const std::string_view text = LoadString(nID);
-            bAllFound = bAllFound && !text.empty();
-            m_texts.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            m_texts.push_back(LoadQString(nID));
+            bAllFound = bAllFound && !m_texts.back().isEmpty();
             // Sized for its text, so that switching it on and off moves nothing.
             pPane->setFrameShape(QFrame::Panel);
             pPane->setFrameShadow(QFrame::Sunken);

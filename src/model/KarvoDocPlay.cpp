@@ -12,16 +12,12 @@ void CKarvoDoc::RecordMove(BoardPoint p)
     SetModifiedFlag(true);
 }
 
-void CKarvoDoc::PlayStone(std::int32_t row, std::int32_t col)
+void CKarvoDoc::MakeMove(BoardPoint p, bool bWritesCell)
 {
-    const BoardPoint p{row, col};
-    if (!IsOnBoard(p))   // the view hit-tests first; never write outside the grid
-        return;
-    m_nLastX = col - kCentre;
-    m_nLastY = kCentre - row;
     m_nCurrentMove += 1;
     const MoveColor mc = ColorOfMove(m_nCurrentMove);
-    m_board[row][col] = mc.color;
+    if (bWritesCell)
+        m_board[p.row][p.col] = mc.color;
     m_strLastColor = mc.name;
     m_nRound = mc.round;
     RecordMove(p);
@@ -29,39 +25,33 @@ void CKarvoDoc::PlayStone(std::int32_t row, std::int32_t col)
     UpdateAllViews();
 }
 
+void CKarvoDoc::PlayStone(std::int32_t row, std::int32_t col)
+{
+    const BoardPoint p{row, col};
+    if (!IsOnBoard(p))   // the view hit-tests first; never write outside the grid
+        return;
+    m_nLastX = col - kCentre;
+    m_nLastY = kCentre - row;
+    MakeMove(p, true);
+}
+
+// A pass writes no cell; a null move colours the pass point's, which the
+// strings then list.
 void CKarvoDoc::PlayPass()
 {
     m_nPassCount += 1;
     m_nJustPassed += 1;
-    m_nCurrentMove += 1;
-    const MoveColor mc = ColorOfMove(m_nCurrentMove);
-    m_strLastColor = mc.name;
-    m_nRound = mc.round;
-    RecordMove(PassPoint);
-    MergeStringsAt(PassPoint);
-    UpdateAllViews();
-}
-
-void CKarvoDoc::NullMoveStep()
-{
-    m_nCurrentMove += 1;
-    const MoveColor mc = ColorOfMove(m_nCurrentMove);
-    m_board[PassPoint.row][PassPoint.col] = mc.color;
-    m_strLastColor = mc.name;
-    m_nRound = mc.round;
-    RecordMove(PassPoint);
-    MergeStringsAt(PassPoint);
-    UpdateAllViews();
+    MakeMove(PassPoint, false);
 }
 
 void CKarvoDoc::PlayNullMoves(std::int32_t k)
 {
     for (std::int32_t i = 0; i < k; ++i)
-        NullMoveStep();
+        MakeMove(PassPoint, true);
 }
 
 void CKarvoDoc::PlayNullToMove60()
 {
-    while (m_nCurrentMove < 60)
-        NullMoveStep();
+    while (m_nCurrentMove < kOpeningMoves)
+        MakeMove(PassPoint, true);
 }

@@ -18,11 +18,11 @@ constexpr int kNumberedMoves = 10;
 const QColor kMarkerGrey(192, 192, 192);
 const QColor kNumberRed(255, 0, 0);
 
-// A record read from a file may hold anything; only entries on the grid's
-// playing rows and columns (never the pass point) have a place to mark.
+// A record read from a file may hold anything; only entries short of the grid's
+// far frame (never the pass point) have a place to mark.
 bool HasPlaceOnBoard(BoardPoint e)
 {
-    return e.row >= 0 && e.col >= 0 && e.row < 20 && e.col < 20;
+    return IsShortOfFarFrame(e);
 }
 
 // Device pixels to one logical pixel of what pDC paints on; a printer page counts as one.

@@ -1,5 +1,7 @@
 #include "app/shell/RecentFileList.h"
 
+#include "framework/core/PathNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -11,7 +13,7 @@ const char kEllipsis[] = "...";
 
 QString FullPath(const QString& strPath)
 {
-    return QDir::cleanPath(QFileInfo(strPath).absoluteFilePath());
+    return QString::fromStdString(FullPathOf(strPath.toStdString()));
 }
 
 // Cuts the middle out of a name so that it keeps its start and its extension,

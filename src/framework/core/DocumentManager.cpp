@@ -40,19 +40,6 @@ CDocumentManager::CDocumentManager(CDocument& doc, std::string strDefaultExt)
 {
 }
 
-std::string CDocumentManager::FullPath(const std::string& strPath)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path path(strPath);
-    if (path.is_relative()) {
-        const fs::path cwd = fs::current_path(ec);
-        if (!ec)
-            path = cwd / path;
-    }
-    return path.lexically_normal().string();
-}
-
 bool CDocumentManager::OnFileNew()
 {
     if (!SaveModified())
@@ -76,7 +63,7 @@ OpenResult CDocumentManager::OnFileOpen()
 
 OpenResult CDocumentManager::OpenDocumentFile(const std::string& strPath)
 {
-    const std::string full = FullPath(strPath);
+    const std::string full = FullPathOf(strPath);
     if (!m_doc.GetPathName().empty() && IsSameFile(m_doc.GetPathName(), full)) {
         ActivateMainWindow();
         return OpenResult::AlreadyOpen;
@@ -196,7 +183,7 @@ bool CDocumentManager::DoSave(const std::string& strPath, bool bReplace)
             return false;
         target = WithDefaultExtension(*chosen);
     }
-    const std::string full = FullPath(target);
+    const std::string full = FullPathOf(target);
     if (!OnSaveDocument(full))
         return false;
     if (bReplace) {

@@ -1,6 +1,7 @@
 #include "framework/qt/QtUserInterface.h"
 #include "framework/qt/QtText.h"
 
+#include "framework/core/DocString.h"
 #include "framework/core/StandardTexts.h"
 #include "resources/StringTable.h"
 
@@ -17,18 +18,12 @@ QString Caption()
     return LoadQString(Str::AppName);
 }
 
-// Field n of the document string (0: window title, 3: filter, 4: extension).
-QString DocField(int n)
-{
-    return LoadQString(Str::DocString).split(QLatin1Char('\n')).value(n);
-}
-
 // The record filter, then all files; on Linux "*.*" would miss names without a dot.
 QString FileFilter()
 {
     QString all = LoadQString(AfxStr::AllFilesFilter);
     all.replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
-    return DocField(3) + QStringLiteral(";;") + all;
+    return FromUtf8(GetDocString(DocField::FilterName)) + QStringLiteral(";;") + all;
 }
 
 std::optional<std::string> RunFileDialog(QWidget* pOwner, QFileDialog::AcceptMode mode,
@@ -39,7 +34,7 @@ std::optional<std::string> RunFileDialog(QWidget* pOwner, QFileDialog::AcceptMod
     dialog.setAcceptMode(mode);
     dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(FileFilter());
-    dialog.setDefaultSuffix(DocField(4).mid(1));   // ".krv" without its dot
+    dialog.setDefaultSuffix(FromUtf8(GetDocString(DocField::FilterExt)).mid(1));   // ".krv" without its dot
     if (!strProposed.empty())
         dialog.selectFile(QString::fromStdString(strProposed));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -18,6 +18,8 @@ constexpr int kGridCells = kGridSize * kGridSize;
 constexpr int kBoardFirst = 1;
 constexpr int kBoardLast = 19;
 constexpr int kCentre = 10;
+// The first of the two frame rows below the board, and of the two frame columns right of it.
+constexpr int kFarFrameFirst = kBoardLast + 1;
 
 struct BoardPoint
 {
@@ -40,6 +42,14 @@ constexpr bool IsOnBoard(BoardPoint p)
     return p.row >= kBoardFirst && p.row <= kBoardLast && p.col >= kBoardFirst && p.col <= kBoardLast;
 }
 
+// In the grid short of its far frame: rows and columns 0..19, the board with
+// the frame row above and the frame column left of it. The pass point and the
+// rest of the far frame lie outside.
+constexpr bool IsShortOfFarFrame(BoardPoint p)
+{
+    return p.row >= 0 && p.col >= 0 && p.row < kFarFrameFirst && p.col < kFarFrameFirst;
+}
+
 // Cell index of a point inside the grid (row by row).
 constexpr int CellIndex(BoardPoint p) { return p.row * kGridSize + p.col; }
 constexpr BoardPoint PointOfCell(int cell) { return {cell / kGridSize, cell % kGridSize}; }
@@ -57,6 +67,6 @@ constexpr CentreRelative ToCentreRelative(BoardPoint p) { return {p.col - kCentr
 // The value a cell takes when the board is reset.
 constexpr StoneColor ResetValueOf(int row, int col)
 {
-    const bool frame = row == 0 || row >= 20 || col == 0 || col >= 20;
+    const bool frame = row < kBoardFirst || row >= kFarFrameFirst || col < kBoardFirst || col >= kFarFrameFirst;
     return frame ? Stone::Frame : Stone::Empty;
 }

@@ -68,8 +68,11 @@ public:
     std::int32_t m_nLastY = 0;
 
 private:
+    // One step of the schedule at p: the next move number with its colour's
+    // name and round, the colour written to p's cell when bWritesCell, the
+    // entry recorded, joined to its strings, and the views told.
+    void MakeMove(BoardPoint p, bool bWritesCell);
     void RecordMove(BoardPoint p);
-    void NullMoveStep();
     void ReplayRange(std::int32_t first, std::int32_t end);
     StoneColor* Grid() { return &m_board[0][0]; }
 };

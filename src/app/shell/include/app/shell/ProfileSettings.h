@@ -37,6 +37,6 @@ public:
 private:
     std::unique_ptr<QSettings> m_pOwnSettings;
     QSettings& m_settings;
-    CRecentFileList m_recentFiles{4};
+    CRecentFileList m_recentFiles{kRecentFileCount};
     bool m_bRemoved = false;
 };

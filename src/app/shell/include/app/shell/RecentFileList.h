@@ -5,13 +5,16 @@
 
 class QSettings;
 
+// How many recent files the File menu lists.
+constexpr int kRecentFileCount = 4;
+
 // The most recently opened games, most recent first, as the File menu shows them.
 class CRecentFileList
 {
 public:
     static constexpr int kMaxDisplayLength = 30;
 
-    explicit CRecentFileList(int nSize = 4);
+    explicit CRecentFileList(int nSize = kRecentFileCount);
 
     int GetSize() const { return m_nSize; }
     int GetCount() const { return static_cast<int>(m_arrNames.size()); }

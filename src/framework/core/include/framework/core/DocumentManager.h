@@ -48,8 +48,6 @@ public:
     bool OnOpenDocument(const std::string& strFullPath);
     bool OnSaveDocument(const std::string& strFullPath);
 
-    // Absolute and without "." or ".." parts; links are kept.
-    static std::string FullPath(const std::string& strPath);
 
     // Tests replace the system calls of saving.
     void SetFileCalls(CFileCalls& calls) { m_pCalls = &calls; }

@@ -2,6 +2,10 @@
 
 #include <string>
 
+// The path made absolute (from the working folder) and lexically normal: no
+// "." or ".." parts, no doubled slashes. Nothing is looked up on disk.
+std::string FullPathOf(const std::string& strPath);
+
 // The last part of a path, and the folder before it ("." for a bare name).
 inline std::string FileNameOf(const std::string& strPath)
 {
