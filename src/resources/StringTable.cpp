@@ -1,18 +1,11 @@
 #include "resources/StringTable.h"
+#include "resources/TextTable.h"
 
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
-struct Entry
-{
-    unsigned id;
-    std::string_view text;
-};
-
 // Sorted by identifier.
-constexpr Entry kStrings[] = {
+constexpr CTextEntry kStrings[] = {
     {Str::DocString, "Karvo\n\nKarvo\nQipu Files(*.krv)\n.krv\nKarvo.Document\nKarvo Document"},
     {Str::MsgOccupied, "禁手!"},
     {Str::MsgInvalidPoint, "无效点!"},
@@ -60,16 +53,11 @@ constexpr Entry kStrings[] = {
     {Str::Idle, "就绪"},
 };
 
-// Sorted, and each identifier once.
-static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),
-                                 [](const Entry& a, const Entry& b) { return a.id >= b.id; })
-              == std::end(kStrings));
+static_assert(IsSortedById(kStrings), "sorted, and each identifier once");
 
 } // namespace
 
 std::string_view FindProgramString(unsigned id)
 {
-    const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                                     [](const Entry& e, unsigned key) { return e.id < key; });
-    return it != std::end(kStrings) && it->id == id ? it->text : std::string_view{};
+    return FindText(kStrings, id);
 }

@@ -1,25 +1,14 @@
 #include "framework/core/StandardTexts.h"
 
 #include "resources/StringTable.h"
+#include "resources/TextTable.h"
 
-#include "framework/core/StandardTexts.h"
-
-#include "resources/StringTable.h"
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
-struct Entry
-{
-    unsigned id;
-    std::string_view text;
-};
-
 // Sorted by identifier. Command strings: the status prompt, then after the
 // line break the tool tip.
-constexpr Entry kStandardTexts[] = {
+constexpr CTextEntry kStandardTexts[] = {
     {AfxStr::ButtonYes, "是(&Y)"},
     {AfxStr::ButtonNo, "否(&N)"},
     {AfxStr::ButtonCancel, "取消"},
@@ -76,18 +65,13 @@ constexpr Entry kStandardTexts[] = {
     {AfxStr::FileDiskFull, "在存取 %1 时磁盘已满。"},
 };
 
-// Sorted, and each identifier once.
-static_assert(std::adjacent_find(std::begin(kStandardTexts), std::end(kStandardTexts),
-                                 [](const Entry& a, const Entry& b) { return a.id >= b.id; })
-              == std::end(kStandardTexts));
+static_assert(IsSortedById(kStandardTexts), "sorted, and each identifier once");
 
 } // namespace
 
 std::string_view FindStandardText(unsigned id)
 {
-    const auto it = std::lower_bound(std::begin(kStandardTexts), std::end(kStandardTexts), id,
-                                     [](const Entry& e, unsigned key) { return e.id < key; });
-    return it != std::end(kStandardTexts) && it->id == id ? it->text : std::string_view{};
+    return FindText(kStandardTexts, id);
 }
 
 std::string_view LoadString(unsigned id)
