@@ -7,6 +7,7 @@
 #include "framework/core/UserInterface.h"
 
 #include <QMouseEvent>
+#include <QtMath>
 
 CKarvoView::CKarvoView(QWidget* pParent) : CView(pParent)
 {
@@ -94,7 +95,10 @@ void CKarvoView::mousePressEvent(QMouseEvent* pEvent)
     CView::mousePressEvent(pEvent);   // a press makes this the active view first
     if (!GetDocument())
         return;
-    const QPoint point = pEvent->position().toPoint();
+    // The logical pixel that holds the press: on a denser screen it can lie
+    // between two, and rounding would move it across a band's edge.
+    const QPointF at = pEvent->position();
+    const QPoint point(qFloor(at.x()), qFloor(at.y()));
     if (pEvent->button() == Qt::LeftButton)
         OnLButtonDown(point);
     else if (pEvent->button() == Qt::RightButton)

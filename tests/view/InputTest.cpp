@@ -2,12 +2,16 @@
 #include "framework/qt/MessageSink.h"
 #include "view/BoardFixture.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -210,3 +214,42 @@ TEST_F(BoardInput, InitialUpdateShowsAnOpenedRecordAtItsEnd)
 }
 
 } // namespace
+
+// On a denser screen a press lands between logical pixels: it belongs to the
+// logical pixel that holds it, never to the nearest one.
+TEST_F(BoardInput, APressBetweenLogicalPixelsBelongsToThePixelThatHoldsIt)
+{
+    struct Case
+    {
+        double ratio;
+        int nDeviceX;                    // device pixel column of the press, at row 40
+        std::optional<BoardPoint> hit;
+    };
+    const Case cases[] = {
+        {2.0, 169, std::nullopt},        // 84.5: just outside the accepted square
+        {2.0, 170, BoardPoint{1, 1}},    // 85.0
+        {2.0, 229, BoardPoint{1, 1}},    // 114.5: still the first column's band
+        {2.0, 230, BoardPoint{1, 2}},    // 115.0
+        {1.5, 127, std::nullopt},        // 84.67
+        {1.5, 128, BoardPoint{1, 1}},    // 85.33
+        {1.5, 172, BoardPoint{1, 1}},    // 114.67
+        {1.5, 173, BoardPoint{1, 2}},    // 115.33
+        {2.0, 1309, BoardPoint{1, 19}},  // 654.5: the last column, inside
+        {2.0, 1310, std::nullopt},       // 655.0: outside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", device x " << c.nDeviceX);
+        board.doc.OnNewDocument();
+        const QPointF at(c.nDeviceX / c.ratio, 40.0);   // in the first row's band
+        QMouseEvent press(QEvent::MouseButtonPress, at, board.view.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&board.view, &press);
+        if (c.hit) {
+            EXPECT_EQ(board.doc.MoveCount(), 1);
+            EXPECT_EQ(board.doc.m_board[c.hit->row][c.hit->col], Stone::Black);
+        } else {
+            EXPECT_EQ(board.doc.MoveCount(), 0);
+        }
+    }
+    EXPECT_TRUE(sink.Take().empty());
+}
