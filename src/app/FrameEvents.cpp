@@ -48,19 +48,24 @@ bool CFrameEvents::eventFilter(QObject* pWatched, QEvent* pEvent)
     }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+        // Copy only, whatever the source proposes: a source told "moved"
+        // deletes its file after the drop.
         auto* pDrag = static_cast<QDragMoveEvent*>(pEvent);
-        if (DroppedRecord(pDrag->mimeData()).isEmpty())
+        if (DroppedRecord(pDrag->mimeData()).isEmpty() || !(pDrag->possibleActions() & Qt::CopyAction)) {
             pDrag->ignore();
-        else
-            pDrag->acceptProposedAction();
+        } else {
+            pDrag->setDropAction(Qt::CopyAction);
+            pDrag->accept();
+        }
         return true;
     }
     case QEvent::Drop: {
         auto* pDrop = static_cast<QDropEvent*>(pEvent);
         const QString strPath = DroppedRecord(pDrop->mimeData());
-        if (strPath.isEmpty())
+        if (strPath.isEmpty() || !(pDrop->possibleActions() & Qt::CopyAction))
             return false;
-        pDrop->acceptProposedAction();
+        pDrop->setDropAction(Qt::CopyAction);
+        pDrop->accept();
         // After the drop has ended, so that the save prompt does not hold up
         // the program the file came from.
         if (m_handlers.fnOpenFile)

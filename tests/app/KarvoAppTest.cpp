@@ -236,19 +236,24 @@ TEST_F(AppTest, ClosingAnUnchangedGameAsksNothing)
     EXPECT_TRUE(ui.prompts.empty());
 }
 
-// Sends a drop of urls onto the frame, as a file manager would.
-bool Drop(QWidget* pTarget, const QList<QUrl>& urls)
+// Sends a drop of urls onto the frame, as a file manager would, offering
+// actions; the action the drop was accepted with goes to *pAction.
+bool Drop(QWidget* pTarget, const QList<QUrl>& urls, Qt::DropActions actions = Qt::CopyAction,
+          Qt::DropAction* pAction = nullptr)
 {
     QMimeData data;
     data.setUrls(urls);
     const QPointF at(pTarget->width() / 2.0, pTarget->height() / 2.0);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(pTarget, &enter);
     if (!enter.isAccepted())
         return false;
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(pTarget, &drop);
     QCoreApplication::processEvents();
+    if (pAction)
+        *pAction = drop.dropAction();
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
     return drop.isAccepted();
 }
 
@@ -271,6 +276,24 @@ TEST_F(AppTest, DroppingAGameRecordOpensItAsFileOpenDoes)
     EXPECT_EQ(app->GetDocument().GetPathName(), game);
     EXPECT_EQ(app->GetDocument().m_nCurrentMove, 6);
     EXPECT_EQ(app->GetProfile().RecentFiles()[0].toStdString(), game);
+}
+
+// A source that proposes Move would delete the file once told it was moved.
+TEST_F(AppTest, ADropIsTakenAsACopyWhateverTheSourceProposes)
+{
+    ASSERT_TRUE(Start({}));
+    const QUrl game = QUrl::fromLocalFile(QString::fromStdString(Record("moved.krv", 2)));
+    for (Qt::DropActions offered : {Qt::DropActions(Qt::MoveAction | Qt::CopyAction),
+                                    Qt::DropActions(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction),
+                                    Qt::DropActions(Qt::CopyAction | Qt::LinkAction)}) {
+        Qt::DropAction taken = Qt::IgnoreAction;
+        EXPECT_TRUE(Drop(Frame(), {game}, offered, &taken));
+        EXPECT_EQ(taken, Qt::CopyAction);
+    }
+    // Offered only as a move or a link, it is not taken at all.
+    for (Qt::DropActions offered : {Qt::DropActions(Qt::MoveAction), Qt::DropActions(Qt::LinkAction)})
+        EXPECT_FALSE(Drop(Frame(), {game}, offered));
+    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 2);
 }
 
 TEST_F(AppTest, DdeWaitsForAnOpenOnTheShellChannel)
