@@ -5,6 +5,7 @@
 #include "app/CommandTable.h"
 #include "app/KeyIndicators.h"
 #include "app/MenuStyle.h"
+#include "app/PaneSplitter.h"
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
 #include "framework/qt/StandardCommands.h"
@@ -133,7 +134,7 @@ int CMainFrame::OnCreate(unsigned nIDResource)
 
 bool CMainFrame::OnCreateClient()
 {
-    m_wndSplitter = new QSplitter(Qt::Horizontal, this);
+    m_wndSplitter = new CPaneSplitter(kBoardPaneWidth, this);
     m_wndSplitter->setObjectName(QStringLiteral("splitter"));
     m_wndSplitter->setChildrenCollapsible(true);
     m_pBoardView = new CKarvoView(m_wndSplitter);

@@ -56,8 +56,9 @@ TEST_F(MainFrame, BoardColumnKeepsItsWidthAndThePanelTakesTheRest)
     // Too narrow for both: the board takes it all and the panel disappears.
     frame.resize(700, 700);
     QTRY_COMPARE(frame.GetSplitter()->width(), 700);
-    EXPECT_EQ(frame.GetInfoView()->width(), 0);
-    EXPECT_GE(frame.GetBoardView()->width(), 700 - pSplitter->handleWidth());
+    EXPECT_FALSE(frame.GetInfoView()->isVisible());
+    EXPECT_FALSE(pSplitter->handle(1)->isVisible());
+    EXPECT_EQ(frame.GetBoardView()->width(), 700);
 }
 
 TEST_F(MainFrame, SplitterGivesTheBoardItsWidthBackAndKeepsADraggedBar)
@@ -71,11 +72,20 @@ TEST_F(MainFrame, SplitterGivesTheBoardItsWidthBackAndKeepsADraggedBar)
     frame.resize(1024, 700);
     QTRY_COMPARE(pSplitter->width(), 1024);
     EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
-    // Exactly the board column and the bar: still no room for the panel.
-    frame.resize(CMainFrame::kBoardPaneWidth + pSplitter->handleWidth(), 700);
-    QTRY_COMPARE(pSplitter->width(), CMainFrame::kBoardPaneWidth + pSplitter->handleWidth());
-    EXPECT_EQ(frame.GetInfoView()->width(), 0);
+    // Exactly the board column and the bar: still no room for the panel, and
+    // no bar either: the board takes the whole width.
+    for (int nWidth : {CMainFrame::kBoardPaneWidth, CMainFrame::kBoardPaneWidth + pSplitter->handleWidth()}) {
+        frame.resize(nWidth, 700);
+        QTRY_COMPARE(pSplitter->width(), nWidth);
+        EXPECT_FALSE(frame.GetInfoView()->isVisible()) << nWidth;
+        EXPECT_FALSE(pSplitter->handle(1)->isVisible()) << nWidth;
+        EXPECT_EQ(frame.GetBoardView()->width(), nWidth);
+    }
+    // One pixel more: the bar and a panel one pixel wide.
+    frame.resize(CMainFrame::kBoardPaneWidth + pSplitter->handleWidth() + 1, 700);
+    QTRY_VERIFY(frame.GetInfoView()->isVisible());
     EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
+    EXPECT_EQ(frame.GetInfoView()->width(), 1);
 
     // Dragging the bar moves the split, and a later resize keeps it.
     frame.resize(1024, 700);
