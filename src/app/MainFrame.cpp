@@ -16,11 +16,13 @@
 #include "framework/core/UserInterface.h"
 #include "info/KarvoInfoView.h"
 #include "model/KarvoDoc.h"
+#include "view/BoardGeometry.h"
 #include "view/KarvoView.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QWindow>
 
@@ -64,6 +66,7 @@ CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) :
     if (OnCreate(nIDResource) == -1)
         return;
     ConnectActions();
+    setGeometry(NormalGeometry());
     m_bCreated = true;
 
     // What the commands' states follow: the record and the modified flag.
@@ -153,6 +156,19 @@ bool CMainFrame::OnCreateClient()
     setCentralWidget(m_wndSplitter);
     m_pActiveView = m_pBoardView;
     return true;
+}
+
+QRect CMainFrame::NormalGeometry() const
+{
+    // What un-maximising comes back to: the board column, the bar and a panel of
+    // its nominal width, the board's whole height under the bars; on the screen.
+    const int nWidth = kBoardPaneWidth + m_wndSplitter->handleWidth() + kInfoPaneWidth;
+    const int nHeight = Picture::kBackgroundSize + menuBar()->sizeHint().height() + m_wndToolBar->sizeHint().height()
+                        + m_wndStatusBar->sizeHint().height();
+    const QRect available = screen()->availableGeometry();
+    QRect normal(QPoint(0, 0), QSize(std::min(nWidth, available.width()), std::min(nHeight, available.height())));
+    normal.moveCenter(available.center());
+    return normal;
 }
 
 void CMainFrame::MapFrameCommands()

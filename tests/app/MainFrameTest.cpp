@@ -130,3 +130,22 @@ TEST_F(MainFrame, ActivePaneDecidesWhereCommandsGo)
 }
 
 } // namespace
+
+// Un-maximised, the window shows the whole board and a panel beside it, within the screen.
+TEST_F(MainFrame, ANormalWindowHoldsTheBoardAndThePanel)
+{
+    const QRect available = frame.screen()->availableGeometry();
+    const int nWant = CMainFrame::kBoardPaneWidth + frame.GetSplitter()->handleWidth() + CMainFrame::kInfoPaneWidth;
+    EXPECT_EQ(frame.geometry(), frame.NormalGeometry());
+    EXPECT_EQ(frame.width(), std::min(nWant, available.width()));
+    EXPECT_TRUE(available.contains(frame.geometry()));
+    EXPECT_EQ(frame.geometry().center(), available.center());
+
+    frame.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.showNormal();
+    QTRY_COMPARE(frame.geometry().size(), frame.NormalGeometry().size());
+    if (available.height() >= frame.NormalGeometry().height()) {
+        EXPECT_GE(frame.GetBoardView()->height(), 650);
+    }
+}

@@ -70,6 +70,9 @@ public:
     // and when a menu opens.
     void UpdateCommandUI();
 
+    // Where the window stands when it is not maximised (see the .cpp).
+    QRect NormalGeometry() const;
+
     // Puts one item per text (already numbered, "&1 game.krv") where the recent
     // files go, issuing 57616 and up; no texts leave the greyed placeholder.
     void SetRecentFileMenu(const QStringList& texts);
