@@ -121,14 +121,22 @@ void CStoneStrings::Push(int cell, NodeId id)
         std::push_heap(listing.entries.begin(), listing.entries.end(), Later);
 }
 
-// The live string with the smallest key among the entries of the cell.
+// The live string with the smallest key among the entries of the cell. The first
+// entry is the answer of the last search (a list keeps it in front, a heap on top);
+// while its string still holds that key, nothing older can list the cell.
 CStoneStrings::NodeId CStoneStrings::First(int cell)
 {
     Listing& listing = m_listings[cell];
+    if (listing.entries.empty())
+        return kNoNode;
+    const Entry front = listing.entries.front();
+    const Node& n = m_nodes[front.node];
+    if (n.firstKey == front.key && n.parent == front.node && IsLive(n))
+        return front.node;
     if (listing.isHeap) {
         const NodeId first = FirstInHeap(listing);
         if (listing.entries.size() <= m_nListLimit / 2)
-            listing.isHeap = false;   // any order will do for a list
+            listing.isHeap = false;   // the top stays in front, as a list wants it
         return first;
     }
     const NodeId first = FirstInList(listing);
@@ -139,12 +147,12 @@ CStoneStrings::NodeId CStoneStrings::First(int cell)
     return first;
 }
 
-// Scans every entry, leaving one current entry per live string.
+// Scans every entry, leaving one current entry per live string, the first in front.
 CStoneStrings::NodeId CStoneStrings::FirstInList(Listing& listing)
 {
     NextMark();
     auto& entries = listing.entries;
-    NodeId best = kNoNode;
+    std::size_t best = 0;
     std::uint32_t bestKey = std::numeric_limits<std::uint32_t>::max();
     std::size_t kept = 0;
     for (const Entry e : entries) {
@@ -153,14 +161,17 @@ CStoneStrings::NodeId CStoneStrings::FirstInList(Listing& listing)
         if (!IsLive(n) || n.searchMark == m_mark)
             continue;
         n.searchMark = m_mark;
-        entries[kept++] = {n.firstKey, root};
         if (n.firstKey < bestKey) {
             bestKey = n.firstKey;
-            best = root;
+            best = kept;
         }
+        entries[kept++] = {n.firstKey, root};
     }
     entries.resize(kept);
-    return best;
+    if (kept == 0)
+        return kNoNode;
+    std::swap(entries[0], entries[best]);
+    return entries[0].node;
 }
 
 // Keys of live strings only grow, so a top entry whose key is current is the answer;
@@ -295,19 +306,12 @@ bool CStoneStrings::HandOverEntry(NodeId from, NodeId to)
     Listing& listing = m_listings[gone.onlyCell];
     if (listing.isHeap || listing.entries.size() > m_nListLimit)
         return false;
-    const bool listedAlready = ListsCell(m_nodes[to], gone.onlyCell);
-    auto& entries = listing.entries;
-    for (std::size_t i = 0; i < entries.size();) {
-        if (entries[i].node != from) {
-            ++i;
-        } else if (listedAlready) {
-            entries[i] = entries.back();
-            entries.pop_back();
-        } else {
-            entries[i] = {m_nodes[to].firstKey, to};
-            ++i;
-        }
-    }
+    // Rewritten even where the receiver is listed already: the repeat is dropped by
+    // the next search. The key 0 makes a rewritten front entry stale, so the next
+    // search scans (the receiver need not be the cell's first string).
+    for (Entry& e : listing.entries)
+        if (e.node == from)
+            e = {0, to};
     return true;
 }
 
@@ -511,8 +515,12 @@ void CStoneStrings::Compact()
             entries[kept++] = {n.firstKey, renumbered[root]};
         }
         entries.resize(kept);
-        if (m_listings[cell].isHeap)
+        if (m_listings[cell].isHeap) {
             std::make_heap(entries.begin(), entries.end(), Later);
+        } else if (kept > 1) {
+            std::iter_swap(entries.begin(), std::min_element(entries.begin(), entries.end(),
+                                                             [](const Entry& a, const Entry& b) { return a.key < b.key; }));
+        }
     }
     for (Node& n : nodes)
         n.searchMark = 0;
