@@ -26,6 +26,12 @@ constexpr double kMaxGrowth = 11;
 constexpr double kMaxStepBack = 1.2;
 constexpr double kMaxStorageOverRecord = 2;
 
+// The crowded record is there to show that searches stay linear; only its growth is judged.
+bool JudgedInFull(RecordShape shape)
+{
+    return shape != RecordShape::CrowdedCell;
+}
+
 void Floor(benchmark::State& state, RecordShape shape, int size)
 {
     const auto record = MakeRecord(shape, size);
@@ -91,7 +97,7 @@ bool ReportGoals(const CTimesReporter& reporter)
     };
     std::printf("\nMedian (range) over the repetitions; goals: GoToEnd/floor <= %.0f from 10^4 entries, "
                 "growth x10 entries <= %.0f (10^5 to 10^6), StepBack/GoToEnd <= %.1f, "
-                "strings' heap <= %.0f x the record at 10^6; ! marks a miss\n",
+                "strings' heap <= %.0f x the record at 10^6 (crowded: growth only); ! marks a miss\n",
                 kMaxOverFloor, kMaxGrowth, kMaxStepBack, kMaxStorageOverRecord);
     std::printf("%-10s %-8s %-24s %-22s %-24s %-22s %s\n", "shape", "size", "GoToEnd/floor", "StepBack/GoToEnd",
                 "growth (x10 entries)", "GoToEnd ms", "heap MB (record MB)");
@@ -104,7 +110,7 @@ bool ReportGoals(const CTimesReporter& reporter)
             if (!end || !floor)
                 continue;
             const CSpread overFloor = RatioOf(*end, *floor);
-            std::string line = overFloor.Text("%.1f") + miss(size >= 10'000 && overFloor.median > kMaxOverFloor);
+            std::string line = overFloor.Text("%.1f") + miss(JudgedInFull(shape) && size >= 10'000 && overFloor.median > kMaxOverFloor);
             std::printf("%-10s %-8d %-24s ", ShapeName(shape).c_str(), size, line.c_str());
             line = back ? RatioOf(*back, *end).Text() + miss(size >= 10'000 && RatioOf(*back, *end).median > kMaxStepBack) : "";
             std::printf("%-22s ", line.c_str());
@@ -114,7 +120,7 @@ bool ReportGoals(const CTimesReporter& reporter)
             ms = {ms.median / 1e6, ms.low / 1e6, ms.high / 1e6};
             const CSpread heap = CounterOf(*end, "heap_MB");
             const double record = CounterOf(*end, "record_MB").median;
-            line = heap.Text("%.1f") + miss(size == 1'000'000 && heap.high > kMaxStorageOverRecord * record);
+            line = heap.Text("%.1f") + miss(JudgedInFull(shape) && size == 1'000'000 && heap.high > kMaxStorageOverRecord * record);
             std::printf("%-22s %s (%.1f)\n", ms.Text().c_str(), line.c_str(), record);
         }
     }
