@@ -70,19 +70,24 @@ void ModelGoToEnd(benchmark::State& state, RecordShape shape)
 
 } // namespace
 
+constexpr double kGoal = 1.5;
+
 // Prints the ratios; false when one misses the goal.
 bool ReportGoals(const CTimesReporter& reporter)
 {
     bool ok = true;
-    std::printf("\nshape      open/GoToEnd (10^6 entries; goal at most 3)\n");
+    std::printf("\nshape      open/GoToEnd, median (range) over the repetitions (10^6 entries; goal at most %.1f)\n", kGoal);
     for (const RecordShape shape : kAllShapes) {
         const auto* open = reporter.Find("Open/" + ShapeName(shape));
         const auto* end = reporter.Find("GoToEnd/" + ShapeName(shape));
         if (!open || !end)
             continue;
-        const double ratio = open->ns / end->ns;
-        std::printf("%-10s %.2f\n", ShapeName(shape).c_str(), ratio);
-        ok = ok && ratio <= 3;
+        const CSpread ratio = RatioOf(*open, *end);
+        // The crowded record (many live strings, storage grown afresh) is shown, not judged.
+        const bool judged = shape != RecordShape::CrowdedCell;
+        std::printf("%-10s %s%s\n", ShapeName(shape).c_str(), ratio.Text().c_str(),
+                    judged && ratio.median > kGoal ? " !" : judged ? "" : " (not judged)");
+        ok = ok && (!judged || ratio.median <= kGoal);
     }
     std::printf(ok ? "open goal met\n" : "OPEN GOAL MISSED\n");
     return ok;

@@ -93,15 +93,15 @@ std::string Name(const char* what, int nRatio)
 bool ReportGoals(const CTimesReporter& reporter)
 {
     bool ok = true;
-    std::printf("\npixel ratio  repaint/floor (goal at most %.0f)  repaint us\n", kGoal);
+    std::printf("\npixel ratio  repaint/floor, median (range) (goal at most %.0f)  repaint us\n", kGoal);
     for (const int nRatio : kRatios) {
         const auto* repaint = reporter.Find(Name("Repaint", nRatio));
         const auto* floor = reporter.Find(Name("Floor", nRatio));
         if (!repaint || !floor)
             continue;
-        const double ratio = repaint->ns / floor->ns;
-        std::printf("%-12d %-32.2f %.0f\n", nRatio, ratio, repaint->ns / 1e3);
-        ok = ok && ratio <= kGoal;
+        const CSpread ratio = RatioOf(*repaint, *floor);
+        std::printf("%-12d %-48s %.0f\n", nRatio, ratio.Text().c_str(), TimeOf(*repaint).median / 1e3);
+        ok = ok && ratio.median <= kGoal;
     }
     std::printf(ok ? "paint goal met\n" : "PAINT GOAL MISSED\n");
     return ok;

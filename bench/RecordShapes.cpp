@@ -1,5 +1,7 @@
 #include "RecordShapes.h"
 
+#include "model/TurnSchedule.h"
+
 #include <random>
 
 std::string ShapeName(RecordShape shape)
@@ -9,12 +11,41 @@ std::string ShapeName(RecordShape shape)
     case RecordShape::OnePoint: return "onepoint";
     case RecordShape::PassesBetween: return "passes";
     case RecordShape::NullMovesOnly: return "nullmoves";
+    case RecordShape::CrowdedCell: return "crowded";
     }
     return "?";
 }
 
+namespace {
+
+// The first half plays (5, 5) again and again, with a stone elsewhere between so
+// that every play starts a string of its own (no run). The second half plays
+// (5, 6) whenever its colour is that of (5, 5): each such stone joins the oldest
+// string still listing (5, 5), so that cell's listing is searched once per stone
+// while it holds a quarter of the record's strings.
+std::vector<BoardPoint> CrowdedCellRecord(int entries)
+{
+    std::vector<BoardPoint> record;
+    record.reserve(static_cast<std::size_t>(entries));
+    const int half = entries / 2;
+    int lastAtCell = 0;
+    for (int i = 0; i < half; ++i) {
+        record.push_back(i % 2 == 0 ? BoardPoint{5, 5} : BoardPoint{15, 15});
+        if (i % 2 == 0)
+            lastAtCell = i + 1;
+    }
+    const StoneColor cellColor = lastAtCell ? ColorValueOfMove(lastAtCell) : Stone::Black;
+    for (int i = half; i < entries; ++i)
+        record.push_back(ColorValueOfMove(i + 1) == cellColor ? BoardPoint{5, 6} : BoardPoint{17, 3});
+    return record;
+}
+
+} // namespace
+
 std::vector<BoardPoint> MakeRecord(RecordShape shape, int entries)
 {
+    if (shape == RecordShape::CrowdedCell)
+        return CrowdedCellRecord(entries);
     std::vector<BoardPoint> record;
     record.reserve(static_cast<std::size_t>(entries));
     std::mt19937 rng(20261218);
@@ -34,6 +65,7 @@ std::vector<BoardPoint> MakeRecord(RecordShape shape, int entries)
                 record.push_back(PassPoint);
             break;
         case RecordShape::NullMovesOnly:
+        case RecordShape::CrowdedCell:   // made above; null moves would do if it were not
             record.push_back(PassPoint);
             break;
         }

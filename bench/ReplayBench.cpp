@@ -1,26 +1,35 @@
 // Replay of long records: GoToEnd from the empty board and StepBack at the end,
 // each beside a floor (the same entries written into a bare 22 x 22 array) and
-// the heap the game holds afterwards. After the run, a table of the ratios the
-// replay must meet; the program fails when one is missed (unless --no-goals).
+// the heap the strings hold afterwards. Sizes and shapes run interleaved, with
+// repetitions; after the run, a table of the ratios the replay must meet (median
+// and range over the repetitions). The program fails when one is missed (unless
+// --no-goals).
 #include "BenchSupport.h"
 #include "RecordShapes.h"
 #include "model/KarvoDoc.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <string>
 
 namespace {
 
 const int kSizes[] = {400, 10'000, 100'000, 1'000'000};
 
-double HeapInUse()
+// The goals: per entry against the floor (from 10^4 entries on, below which the
+// board's fixed reset dominates), growth from 10^5 to 10^6 entries, StepBack
+// against GoToEnd, and the strings' storage against the record's own size.
+constexpr double kMaxOverFloor = 25;
+constexpr double kMaxGrowth = 11;
+constexpr double kMaxStepBack = 1.2;
+constexpr double kMaxStorageOverRecord = 2;
+
+// The crowded record is there to show that searches stay linear; only its growth is judged.
+bool JudgedInFull(RecordShape shape)
 {
-    return static_cast<double>(mallinfo2().uordblks);
+    return shape != RecordShape::CrowdedCell;
 }
 
 void Floor(benchmark::State& state, RecordShape shape, int size)
@@ -45,14 +54,15 @@ void GoToEnd(benchmark::State& state, RecordShape shape, int size)
 {
     CKarvoDoc doc;
     doc.OnNewDocument();
-    const double before = HeapInUse();
     doc.m_moves = MakeRecord(shape, size);
+    const double before = HeapBytesInUse();   // the record itself is not counted
     for (auto _ : state) {
         doc.GoToStart();
         doc.GoToEnd();
         benchmark::DoNotOptimize(doc.m_board);
     }
-    state.counters["heap_MB"] = (HeapInUse() - before) / 1e6;
+    state.counters["heap_MB"] = (HeapBytesInUse() - before) / 1e6;
+    state.counters["record_MB"] = static_cast<double>(doc.m_moves.capacity() * sizeof(BoardPoint)) / 1e6;
     state.counters["strings"] = static_cast<double>(doc.m_strings.Count());
     state.SetItemsProcessed(state.iterations() * size);
 }
@@ -81,30 +91,37 @@ std::string Name(const char* what, RecordShape shape, int size)
 bool ReportGoals(const CTimesReporter& reporter)
 {
     bool ok = true;
-    auto get = [&](const std::string& key) { return reporter.Find(key); };
-    std::cout << "\nshape      size      GoToEnd/floor  StepBack/GoToEnd  GoToEnd(x10 entries)/GoToEnd  GoToEnd ms  heap MB\n";
+    auto miss = [&](bool missed) {
+        ok = ok && !missed;
+        return missed ? " !" : "";
+    };
+    std::printf("\nMedian (range) over the repetitions; goals: GoToEnd/floor <= %.0f from 10^4 entries, "
+                "growth x10 entries <= %.0f (10^5 to 10^6), StepBack/GoToEnd <= %.1f, "
+                "strings' heap <= %.0f x the record at 10^6 (crowded: growth only); ! marks a miss\n",
+                kMaxOverFloor, kMaxGrowth, kMaxStepBack, kMaxStorageOverRecord);
+    std::printf("%-10s %-8s %-24s %-22s %-24s %-22s %s\n", "shape", "size", "GoToEnd/floor", "StepBack/GoToEnd",
+                "growth (x10 entries)", "GoToEnd ms", "heap MB (record MB)");
     for (const RecordShape shape : kAllShapes) {
         for (const int size : kSizes) {
-            const auto* end = get(Name("GoToEnd", shape, size));
-            const auto* floor = get(Name("Floor", shape, size));
-            const auto* back = get(Name("StepBackAtEnd", shape, size));
-            const auto* next = get(Name("GoToEnd", shape, size * 10));
+            const auto* end = reporter.Find(Name("GoToEnd", shape, size));
+            const auto* floor = reporter.Find(Name("Floor", shape, size));
+            const auto* back = reporter.Find(Name("StepBackAtEnd", shape, size));
+            const auto* next = reporter.Find(Name("GoToEnd", shape, size * 10));
             if (!end || !floor)
                 continue;
-            const double overFloor = end->ns / floor->ns;
-            const double backRatio = back ? back->ns / end->ns : 0;
-            const double growth = next ? next->ns / end->ns : 0;
-            std::printf("%-10s %-9d %13.1f  %16.2f  %28.2f  %10.2f  %7.1f\n", ShapeName(shape).c_str(), size,
-                        overFloor, backRatio, growth, end->ns / 1e6, end->counters.at("heap_MB"));
-            // Small records are dominated by the fixed reset of the board; the per-entry goals hold from 10^4 on.
-            if (size >= 10'000 && overFloor > 50)
-                ok = false;
-            if (back && size >= 10'000 && backRatio > 1.5)
-                ok = false;
-            if (next && size == 100'000 && growth > 12)
-                ok = false;
-            if (size == 1'000'000 && (end->ns > 1e9 || end->counters.at("heap_MB") > 400))
-                ok = false;
+            const CSpread overFloor = RatioOf(*end, *floor);
+            std::string line = overFloor.Text("%.1f") + miss(JudgedInFull(shape) && size >= 10'000 && overFloor.median > kMaxOverFloor);
+            std::printf("%-10s %-8d %-24s ", ShapeName(shape).c_str(), size, line.c_str());
+            line = back ? RatioOf(*back, *end).Text() + miss(size >= 10'000 && RatioOf(*back, *end).median > kMaxStepBack) : "";
+            std::printf("%-22s ", line.c_str());
+            line = next ? RatioOf(*next, *end).Text() + miss(size == 100'000 && RatioOf(*next, *end).median > kMaxGrowth) : "";
+            std::printf("%-24s ", line.c_str());
+            CSpread ms = TimeOf(*end);
+            ms = {ms.median / 1e6, ms.low / 1e6, ms.high / 1e6};
+            const CSpread heap = CounterOf(*end, "heap_MB");
+            const double record = CounterOf(*end, "record_MB").median;
+            line = heap.Text("%.1f") + miss(JudgedInFull(shape) && size == 1'000'000 && heap.high > kMaxStorageOverRecord * record);
+            std::printf("%-22s %s (%.1f)\n", ms.Text().c_str(), line.c_str(), record);
         }
     }
     std::cout << (ok ? "all replay goals met\n" : "REPLAY GOALS MISSED\n");

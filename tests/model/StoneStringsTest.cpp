@@ -115,4 +115,43 @@ TEST(StoneStrings, PassesAndNullMovesAtThePassPoint)
     EXPECT_EQ(FirstListingIndex(g.doc, PassPoint), 1);
 }
 
+// Strings of one cell played again and again in a row are held together; joins and
+// removals still see each of them.
+TEST(StoneStrings, RepeatedOneCellStringsStaySeparateStrings)
+{
+    NewGame g;
+    for (int i = 0; i < 5; ++i)
+        Put(g.doc, {5, 5}, 1 + i % 2);   // five strings listing only (5, 5)
+    Put(g.doc, {9, 9}, 3);
+    ASSERT_EQ(g.doc.m_strings.Count(), 6);
+    Put(g.doc, {5, 6}, 1);   // joins the first of them, which moves to the tail
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{5, 5}}, {{5, 5}}, {{5, 5}}, {{5, 5}}, {{9, 9}}, {{5, 5}, {5, 6}}}));
+    Put(g.doc, {4, 5}, 1);   // its anchor (5, 5) is listed first by the second string
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{5, 5}}, {{5, 5}}, {{5, 5}}, {{9, 9}}, {{5, 5}, {5, 6}}, {{4, 5}, {5, 5}}}));
+    Put(g.doc, {5, 5}, 3);   // another string of (5, 5) alone at the tail
+    EXPECT_EQ(g.doc.m_strings.Count(), 7);
+    g.doc.RemoveStringAt({5, 5});
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{9, 9}}}));
+    EXPECT_EQ(g.doc.CellAt({5, 6}), Stone::Empty);
+    EXPECT_EQ(g.doc.CellAt({4, 5}), Stone::Empty);
+}
+
+// One cell listed by hundreds of strings, each in turn the first one a join takes:
+// every join must find the oldest that is left.
+TEST(StoneStrings, ACrowdedCellGivesUpItsStringsOldestFirst)
+{
+    NewGame g;
+    constexpr int kStrings = 300;
+    for (int i = 0; i < kStrings; ++i) {
+        Put(g.doc, {5, 5}, 1);
+        Put(g.doc, {15, 15}, 1);   // keeps the strings of (5, 5) apart
+    }
+    for (int i = 0; i < kStrings; ++i) {
+        Put(g.doc, {5, 6}, 1);
+        // The strings of (15, 15) that stood between the joined ones now lead.
+        ASSERT_EQ(FirstListingIndex(g.doc, {5, 5}), i + 1) << "join " << i;
+    }
+    EXPECT_EQ(g.doc.m_strings.Count(), 2 * kStrings);
+}
+
 } // namespace

@@ -74,11 +74,14 @@ BoardPoint RandomEntry(std::mt19937& rng, bool outsideToo)
 }
 
 // Seeds 1, 5, 9, ... compact the string storage before every join, 3, 7, ... as soon as
-// half the nodes are unused; even seeds keep the default.
+// half the nodes are unused; even seeds keep the default. Independently, every third
+// seed turns a cell's listing into a heap past one entry, the next past three.
 void UseSeedsCompaction(CKarvoDoc& doc, unsigned seed)
 {
     if (seed % 2 == 1)
         doc.m_strings.SetCompactionSlack(seed % 4 == 1 ? -(std::int64_t{1} << 40) : 0);
+    if (seed % 3 != 2)
+        doc.m_strings.SetListLimit(seed % 3 == 0 ? 1 : 3);
 }
 
 TEST(StringsDifferential, RandomPlayRemovalsAndNavigation)
