@@ -11,6 +11,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegion>
 
 namespace {
 
@@ -33,6 +34,75 @@ TEST_F(Printing, APdfNameAsPrinterWritesThatFile)
     EXPECT_TRUE(PrintDirectOn(*Frame()->GetBoardView(), strPdf));
     EXPECT_EQ(ReadBytes(strPdf.toStdString()).size() > 1000, true);
     EXPECT_TRUE(PrintSetup().m_strPrinterName.isEmpty());   // a one-off: the choice is unchanged
+}
+
+// The board's picture as the PDF holds it: the largest image, inflated to RGB.
+// Empty when the PDF has no image or keeps it lossily (as a JPEG).
+QImage EmbeddedBoard(const QByteArray& pdf)
+{
+    QImage best;
+    for (qsizetype at = pdf.indexOf("/Subtype /Image"); at >= 0; at = pdf.indexOf("/Subtype /Image", at + 1)) {
+        const qsizetype nDictEnd = pdf.indexOf(">>", at);
+        const QByteArray dict = pdf.mid(at, nDictEnd - at);
+        auto number = [&dict](const char* pszKey) {
+            const qsizetype k = dict.indexOf(pszKey);
+            return k < 0 ? 0 : dict.mid(k + qstrlen(pszKey)).trimmed().split(' ').front().split('\n').front().toInt();
+        };
+        const int nWidth = number("/Width");
+        const int nHeight = number("/Height");
+        if (!dict.contains("/FlateDecode") || !dict.contains("/DeviceRGB") || number("/BitsPerComponent") != 8
+            || nWidth * nHeight <= best.width() * best.height())
+            continue;
+        qsizetype nData = pdf.indexOf("stream", nDictEnd) + 6;
+        nData += pdf.at(nData) == '\r' ? 2 : 1;
+        const qsizetype nEnd = pdf.indexOf("endstream", nData);
+        QByteArray packed(4, '\0');
+        const quint32 nSize = static_cast<quint32>(nWidth) * static_cast<quint32>(nHeight) * 3;
+        for (int i = 0; i < 4; ++i)
+            packed[i] = static_cast<char>(nSize >> (24 - 8 * i));
+        packed += pdf.mid(nData, nEnd - nData);
+        const QByteArray rgb = qUncompress(packed);
+        if (rgb.size() != static_cast<qsizetype>(nSize))
+            continue;
+        best = QImage(reinterpret_cast<const uchar*>(rgb.constData()), nWidth, nHeight, nWidth * 3,
+                      QImage::Format_RGB888).copy();
+    }
+    return best;
+}
+
+// The board's picture goes into the PDF as the view's own pixels; the marker
+// and the move numbers are drawn over it as vector shapes and text, so they
+// are left out of the comparison (the squares of the last ten moves).
+TEST_F(Printing, APdfHoldsTheBoardLosslesslyPixelForPixel)
+{
+    for (int nMoves : {0, 12}) {
+        SCOPED_TRACE(nMoves);
+        ASSERT_TRUE(Start({QString::fromStdString(Record("g.krv", nMoves))}));
+        const QString strPdf = QString::fromStdString(folder / "board.pdf");
+        CKarvoView* pView = Frame()->GetBoardView();
+        ASSERT_TRUE(PrintDirectOn(*pView, strPdf));
+        const Bytes bytes = ReadBytes(strPdf.toStdString());
+        const QByteArray pdf(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        EXPECT_FALSE(pdf.contains("/DCTDecode")) << "a JPEG in the page";
+        const QImage page = EmbeddedBoard(pdf);
+        ASSERT_FALSE(page.isNull()) << "no losslessly kept picture in the page";
+        const QImage screen = pView->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        ASSERT_EQ(page.size(), screen.size());
+
+        const CKarvoDoc& doc = app->GetDocument();
+        const CBoardGeometry geometry(doc.m_nOriginX, doc.m_nOriginY, doc.m_nCellSize);
+        QRegion drawnOver;
+        for (int k = std::max(1, nMoves - 9); k <= nMoves; ++k) {
+            const CPixelPoint at = geometry.StoneOrigin(doc.m_moves[static_cast<std::size_t>(k - 1)]);
+            drawnOver += QRect(at.x, at.y, doc.m_nCellSize, doc.m_nCellSize);
+        }
+        int nDiffer = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (!drawnOver.contains(QPoint(x, y)) && page.pixel(x, y) != screen.pixel(x, y))
+                    ++nDiffer;
+        EXPECT_EQ(nDiffer, 0);
+    }
 }
 
 TEST_F(Printing, PrinterNamesThatAreNotThereAreReportedNotIgnored)
