@@ -35,7 +35,7 @@ protected:
     {
         if (!KARVO_HAS_PROGRAM)
             GTEST_SKIP() << "this build has no karvo program to install yet";
-        ASSERT_TRUE(QFileInfo(Staged("bin/karvo")).isExecutable());
+        ASSERT_TRUE(QFileInfo(Staged("games/karvo")).isExecutable());
         m_strGame = m_dir.filePath("a game.krv");
         ASSERT_TRUE(WriteAll(m_strGame, SmallGame()));
         for (const char* szVar : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
@@ -71,7 +71,7 @@ TEST_F(InstalledProgramTest, OpensAGameGivenOnItsCommandLine)
 {
     QProcess program;
     program.setProcessEnvironment(m_env);
-    program.start(Staged("bin/karvo"), {m_strGame});
+    program.start(Staged("games/karvo"), {m_strGame});
     ASSERT_TRUE(program.waitForStarted(10000));
     // Up and running with the game: no crash, no early end.
     EXPECT_FALSE(program.waitForFinished(3000))
@@ -90,7 +90,7 @@ TEST_F(InstalledProgramTest, OpensAGameGivenOnItsCommandLine)
     // installed files, under their names: nothing beside them.
     const std::set<QString> written = RegistrationWritten();
     std::set<QString> expected;
-    for (const CRegistrationFile& file : CShellRegistration(m_env.value("XDG_DATA_HOME"), Staged("bin/karvo")).Files())
+    for (const CRegistrationFile& file : CShellRegistration(m_env.value("XDG_DATA_HOME"), Staged("games/karvo")).Files())
         expected.insert(file.strPath);
     if (!written.empty()) {
         EXPECT_EQ(written, expected);
@@ -102,7 +102,7 @@ TEST_F(InstalledProgramTest, PrintsAGameGivenOnItsCommandLineToPdf)
     if (!KARVO_TEST_INSTALLED_PRINT)
         GTEST_SKIP() << "configure with -DKARVO_TEST_INSTALLED_PRINT=ON once \"-pt\" prints";
     const QString strPdf = m_dir.filePath("board.pdf");
-    const CToolRun run = RunTool(Staged("bin/karvo"), {"-pt", m_strGame, strPdf, "driver", "port"}, m_env, 60000);
+    const CToolRun run = RunTool(Staged("games/karvo"), {"-pt", m_strGame, strPdf, "driver", "port"}, m_env, 60000);
     ASSERT_TRUE(run.bFinished) << "did not end by itself";
     EXPECT_EQ(run.nExitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(ReadAll(strPdf).startsWith("%PDF-"));
