@@ -8,15 +8,26 @@ using namespace PackagingTest;
 
 namespace {
 
-TEST(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
+// The .deb of this build, made afresh for each test.
+class DebPackage : public ::testing::Test
 {
-    KARVO_FIND_TOOL_OR_SKIP(strCpack, "cpack");
-    KARVO_FIND_TOOL_OR_SKIP(strDpkgDeb, "dpkg-deb");
-    KARVO_FIND_TOOL_OR_SKIP(strShlibdeps, "dpkg-shlibdeps");
+protected:
+    void SetUp() override
+    {
+        KARVO_FIND_TOOL_OR_SKIP(strCpack, "cpack");
+        KARVO_FIND_TOOL_OR_SKIP(strShlibdeps, "dpkg-shlibdeps");
+        QString strError;
+        strDeb = MakeDeb(strCpack, dir.path(), strError);
+        ASSERT_FALSE(strDeb.isEmpty()) << strError.toStdString();
+    }
+
     QTemporaryDir dir;
-    QString strError;
-    const QString strDeb = MakeDeb(strCpack, dir.path(), strError);
-    ASSERT_FALSE(strDeb.isEmpty()) << strError.toStdString();
+    QString strDeb;
+};
+
+TEST_F(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
+{
+    KARVO_FIND_TOOL_OR_SKIP(strDpkgDeb, "dpkg-deb");
     EXPECT_TRUE(QFileInfo(strDeb).fileName().startsWith("karvo_" KARVO_VERSION "_")) << strDeb.toStdString();
 
     const CToolRun info = RunTool(strDpkgDeb, {"--field", strDeb});
@@ -59,18 +70,10 @@ TEST(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
 }
 
 // Debian's own check of a package: no error, and no warning either, so that a
-// new one shows at once. Only the tags Debian's archive itself would not
-// raise for a package built outside it are allowed.
-TEST(DebPackage, LintianFindsNothingWrong)
+// new one shows at once; only information tags (hardening hints) pass.
+TEST_F(DebPackage, LintianFindsNothingWrong)
 {
-    KARVO_FIND_TOOL_OR_SKIP(strCpack, "cpack");
-    KARVO_FIND_TOOL_OR_SKIP(strShlibdeps, "dpkg-shlibdeps");
     KARVO_FIND_TOOL_OR_SKIP(strLintian, "lintian");
-    QTemporaryDir dir;
-    QString strError;
-    const QString strDeb = MakeDeb(strCpack, dir.path(), strError);
-    ASSERT_FALSE(strDeb.isEmpty()) << strError.toStdString();
-
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", dir.path());   // no user profile of lintian's
     const CToolRun run = RunTool(strLintian, {"--fail-on", "error,warning", "--tag-display-limit", "0",
