@@ -157,10 +157,13 @@ protected:
     QString WaitForMainWindow()
     {
         const QRegularExpression window(R"(^\s*(0x[0-9a-f]+) "[^"]*Karvo1\.1[^"]*":)");
+        // The title is Chinese: xwininfo prints it only in a UTF-8 locale.
+        QProcessEnvironment env = m_env;
+        env.insert("LC_ALL", "C.UTF-8");
         for (const QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(50)) {
             if (m_program.state() != QProcess::Running)
                 return {};
-            const CToolRun tree = RunTool(m_strXwininfo, {"-root", "-tree"}, m_env);
+            const CToolRun tree = RunTool(m_strXwininfo, {"-root", "-tree"}, env);
             for (const QString& strLine : QString::fromUtf8(tree.out).split('\n')) {
                 const QRegularExpressionMatch match = window.match(strLine);
                 if (match.hasMatch())
