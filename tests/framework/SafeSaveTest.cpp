@@ -254,27 +254,44 @@ TEST(SafeSave, AFileOrFolderThatMayNotBeWrittenStaysAsItWas)
 }
 
 // A small file system of its own, in a mount namespace of this process only.
+// Its mounts must not reach the machine's namespace: where "/" is a mount point
+// every mount is made private; where it is not (a chroot, some containers) the
+// test's own folder is made a mount point by binding it onto itself, and that
+// one is made private. Where the set-up cannot be had the tests are skipped.
 struct SmallDisk : ::testing::Test
 {
     std::string mountPoint;
-    bool mounted = false;
+    int nMounts = 0;   // stacked on mountPoint, undone in TearDown
 
     void SetUp() override
     {
         if (::unshare(CLONE_NEWNS) != 0)
             GTEST_SKIP() << "needs a private mount namespace (root or CAP_SYS_ADMIN): " << std::strerror(errno);
-        ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+        const bool bRootPrivate = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const int nRootError = errno;
+        if (!bRootPrivate && nRootError != EINVAL)
+            GTEST_SKIP() << "cannot make the mounts private: " << std::strerror(nRootError);
         std::string tmpl = "/tmp/karvo-disk-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr) << std::strerror(errno);
         mountPoint = tmpl;
-        ASSERT_EQ(::mount("karvo-test", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755"), 0)
-            << std::strerror(errno);
-        mounted = true;
+        if (!bRootPrivate) {
+            // "/" is not a mount point here.
+            if (::mount(mountPoint.c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                GTEST_SKIP() << "\"/\" is not a mount point and the test folder cannot be bound: "
+                             << std::strerror(errno);
+            ++nMounts;
+            if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_PRIVATE, nullptr) != 0)
+                GTEST_SKIP() << "cannot make the test folder's mount private: " << std::strerror(errno);
+        }
+        if (::mount("karvo-test", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+        ++nMounts;
     }
     void TearDown() override
     {
-        if (mounted)
+        for (; nMounts > 0; --nMounts)
             ::umount2(mountPoint.c_str(), MNT_DETACH);
+        // Also drops a copy of the bind mount that reached a shared parent.
         if (!mountPoint.empty())
             ::rmdir(mountPoint.c_str());
     }

@@ -8,42 +8,43 @@ using namespace PackagingTest;
 
 namespace {
 
-// The fields of a control file; a field's continuation lines are joined on.
-QString Field(const QByteArray& control, const QString& strName)
+// The .deb of this build, made afresh for each test.
+class DebPackage : public ::testing::Test
 {
-    const QStringList lines = QString::fromUtf8(control).split('\n');
-    for (const QString& strLine : lines)
-        if (strLine.startsWith(strName + ": "))
-            return strLine.mid(strName.size() + 2).trimmed();
-    return {};
-}
+protected:
+    void SetUp() override
+    {
+        KARVO_FIND_TOOL_OR_SKIP(strCpack, "cpack");
+        KARVO_FIND_TOOL_OR_SKIP(strShlibdeps, "dpkg-shlibdeps");
+        QString strError;
+        strDeb = MakeDeb(strCpack, dir.path(), strError);
+        ASSERT_FALSE(strDeb.isEmpty()) << strError.toStdString();
+    }
 
-TEST(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
-{
-    KARVO_FIND_TOOL_OR_SKIP(strCpack, "cpack");
-    KARVO_FIND_TOOL_OR_SKIP(strDpkgDeb, "dpkg-deb");
-    KARVO_FIND_TOOL_OR_SKIP(strShlibdeps, "dpkg-shlibdeps");
     QTemporaryDir dir;
-    const CToolRun pack = RunTool(strCpack, {"-G", "DEB", "--config", KARVO_BUILD_DIR "/CPackConfig.cmake",
-                                             "-B", dir.path()});
-    ASSERT_TRUE(pack.bFinished);
-    ASSERT_EQ(pack.nExitCode, 0) << pack.out.toStdString() << pack.err.toStdString();
-    const QStringList debs = QDir(dir.path()).entryList({"*.deb"}, QDir::Files);
-    ASSERT_EQ(debs.size(), 1) << debs.join(' ').toStdString();
-    const QString strDeb = QDir(dir.path()).filePath(debs.front());
-    EXPECT_TRUE(debs.front().startsWith("karvo_" KARVO_VERSION "_")) << debs.front().toStdString();
+    QString strDeb;
+};
+
+TEST_F(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
+{
+    KARVO_FIND_TOOL_OR_SKIP(strDpkgDeb, "dpkg-deb");
+    EXPECT_TRUE(QFileInfo(strDeb).fileName().startsWith("karvo_" KARVO_VERSION "_")) << strDeb.toStdString();
 
     const CToolRun info = RunTool(strDpkgDeb, {"--field", strDeb});
     ASSERT_EQ(info.nExitCode, 0) << info.err.toStdString();
-    EXPECT_EQ(Field(info.out, "Package"), "karvo");
-    EXPECT_EQ(Field(info.out, "Version"), KARVO_VERSION);
-    EXPECT_EQ(Field(info.out, "Section"), "games");
-    const QStringList depends = Field(info.out, "Depends").split(", ");
-    for (const char* szNeed : {"qt6-qpa-plugins", "fonts-wqy-microhei | fonts-noto-cjk", "qt6-translations-l10n"})
+    EXPECT_EQ(ControlField(info.out, "Package"), "karvo");
+    EXPECT_EQ(ControlField(info.out, "Version"), KARVO_VERSION);
+    EXPECT_EQ(ControlField(info.out, "Section"), "games");
+    const QStringList depends = ControlField(info.out, "Depends").split(", ");
+    // What is loaded at run time without being linked: the SVG image plugin
+    // (the window icon), a Chinese font and Qt's translations.
+    for (const char* szNeed : {"libqt6svg6", "fonts-wqy-microhei | fonts-noto-cjk", "qt6-translations-l10n"})
         EXPECT_TRUE(depends.contains(szNeed)) << szNeed << " in " << depends.join(", ").toStdString();
+    EXPECT_EQ(ControlField(info.out, "Recommends"), "qt6-wayland");
     if (KARVO_HAS_PROGRAM) {
-        // From the libraries the program links, with their versions.
-        for (const char* szLibrary : {"libc6 (>=", "libqt6core6 (>=", "libqt6widgets6 (>="}) {
+        // From the libraries the program links, with their versions; the
+        // xcb platform plugin comes with libqt6gui6.
+        for (const char* szLibrary : {"libc6 (>=", "libqt6core6 (>=", "libqt6gui6 (>=", "libqt6widgets6 (>="}) {
             EXPECT_EQ(depends.filter(QString::fromUtf8(szLibrary)).size(), 1)
                 << szLibrary << " in " << depends.join(", ").toStdString();
         }
@@ -66,6 +67,22 @@ TEST(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
     const CToolRun install = RunTool(strDpkg, {"--dry-run", "--install", strDeb});
     ASSERT_TRUE(install.bFinished);
     EXPECT_EQ(install.nExitCode, 0) << install.out.toStdString() << install.err.toStdString();
+}
+
+// Debian's own check of a package: no error, and no warning either, so that a
+// new one shows at once; only information tags (hardening hints) pass.
+TEST_F(DebPackage, LintianFindsNothingWrong)
+{
+    KARVO_FIND_TOOL_OR_SKIP(strLintian, "lintian");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.path());   // no user profile of lintian's
+    const CToolRun run = RunTool(strLintian, {"--fail-on", "error,warning", "--tag-display-limit", "0",
+                                              "--allow-root", strDeb}, env, 300000);
+    ASSERT_TRUE(run.bFinished) << "lintian did not end";
+    const QString strOut = QString::fromUtf8(run.out + run.err);
+    EXPECT_EQ(run.nExitCode, 0) << strOut.toStdString();
+    for (const QString& strLine : strOut.split('\n', Qt::SkipEmptyParts))
+        EXPECT_FALSE(strLine.startsWith("E: ") || strLine.startsWith("W: ")) << strLine.toStdString();
 }
 
 } // namespace

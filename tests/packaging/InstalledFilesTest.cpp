@@ -22,6 +22,8 @@ std::set<QString> ExpectedFiles()
         "share/mime/packages/" + kAppId + ".xml",
         "share/metainfo/" + kAppId + ".metainfo.xml",
         "share/man/man6/karvo.6.gz",
+        "share/doc/karvo/copyright",
+        "share/doc/karvo/changelog.gz",
         "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
         "share/icons/hicolor/scalable/mimetypes/application-x-karvo.svg",
     };
@@ -31,7 +33,7 @@ std::set<QString> ExpectedFiles()
         files.insert(strDir + "mimetypes/application-x-karvo.png");
     }
     if (KARVO_HAS_PROGRAM)
-        files.insert("bin/karvo");
+        files.insert("games/karvo");
     return files;
 }
 
@@ -60,7 +62,7 @@ TEST(StagedInstall, HoldsEveryFileAndNothingElse)
     for (const QString& strFile : files)
         EXPECT_TRUE(expected.count(strFile)) << "not expected: " << strFile.toStdString();
     if (KARVO_HAS_PROGRAM) {
-        EXPECT_TRUE(QFileInfo(Staged("bin/karvo")).isExecutable());
+        EXPECT_TRUE(QFileInfo(Staged("games/karvo")).isExecutable());
     }
 }
 
@@ -227,6 +229,29 @@ TEST(StagedInstall, TheDesktopSeesOneProgramWithBothInstalled)
     EXPECT_EQ(ListedUnder(apps.out, "Registered applications:"), QStringList{kAppId + ".desktop"})
         << apps.out.toStdString();
     EXPECT_EQ(openGame(), "user " + strGame);
+}
+
+// The changelog's newest entry is this version, in Debian's format, and the
+// copyright file is in Debian's machine-readable format.
+TEST(StagedInstall, ChangelogAndCopyrightDescribeThisRelease)
+{
+    KARVO_FIND_TOOL_OR_SKIP(strParse, "dpkg-parsechangelog");
+    QTemporaryDir dir;
+    const CToolRun unzip = RunTool("gzip", {"-dc", Staged("share/doc/karvo/changelog.gz")});
+    ASSERT_EQ(unzip.nExitCode, 0) << unzip.err.toStdString();
+    ASSERT_TRUE(WriteAll(dir.filePath("changelog"), unzip.out));
+    const CToolRun entry = RunTool(strParse, {"-l", dir.filePath("changelog")});
+    ASSERT_EQ(entry.nExitCode, 0) << entry.err.toStdString();
+    EXPECT_EQ(entry.err, QByteArray());
+    EXPECT_EQ(ControlField(entry.out, "Source"), "karvo");
+    EXPECT_EQ(ControlField(entry.out, "Version"), KARVO_VERSION);
+
+    const QStringList copyright = Lines(ReadAll(Staged("share/doc/karvo/copyright")));
+    ASSERT_FALSE(copyright.isEmpty());
+    EXPECT_EQ(copyright.front(), "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    for (const char* szField : {"Upstream-Name: Karvo", "Files: *"})
+        EXPECT_TRUE(copyright.contains(QString::fromUtf8(szField))) << szField;
+    EXPECT_EQ(copyright.filter(QRegularExpression("^License: \\S+$")).size(), 1);
 }
 
 TEST(ManPage, RendersWithoutWarningsAndListsTheCommandLine)

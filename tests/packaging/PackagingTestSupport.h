@@ -77,6 +77,40 @@ inline CToolRun RunTool(const QString& strProgram, const QStringList& args,
     return run;
 }
 
+// A field of a control file, such as "Depends".
+inline QString ControlField(const QByteArray& control, const QString& strName)
+{
+    for (const QString& strLine : QString::fromUtf8(control).split('\n'))
+        if (strLine.startsWith(strName + ": "))
+            return strLine.mid(strName.size() + 2).trimmed();
+    return {};
+}
+
+// The package names of a Depends field, every alternative, without versions
+// or architectures: "a (>= 1), b:any | c" gives a, b and c.
+inline std::set<QString> PackagesNamed(const QString& strDepends)
+{
+    std::set<QString> names;
+    for (const QString& strAlternatives : strDepends.split(',', Qt::SkipEmptyParts))
+        for (const QString& strOne : strAlternatives.split('|', Qt::SkipEmptyParts))
+            names.insert(strOne.trimmed().section(' ', 0, 0).section(':', 0, 0));
+    return names;
+}
+
+// The .deb of the build, made by CPack into strDir: its path, or empty with
+// what went wrong in strError.
+inline QString MakeDeb(const QString& strCpack, const QString& strDir, QString& strError)
+{
+    const CToolRun pack = RunTool(strCpack, {"-G", "DEB", "--config", KARVO_BUILD_DIR "/CPackConfig.cmake",
+                                             "-B", strDir});
+    const QStringList debs = QDir(strDir).entryList({"*.deb"}, QDir::Files);
+    if (!pack.bFinished || pack.nExitCode != 0 || debs.size() != 1) {
+        strError = QString::fromUtf8(pack.out + pack.err) + " made: " + debs.join(' ');
+        return {};
+    }
+    return QDir(strDir).filePath(debs.front());
+}
+
 } // namespace PackagingTest
 
 // Skips the test, saying why, when a system tool is not installed.
