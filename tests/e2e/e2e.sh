@@ -133,6 +133,33 @@ print_to_pdf_shows_the_board)
     mean=$(convert "$work/page.png" -format '%[fx:mean]' info:)
     echo "mean brightness of the page: $mean"
     awk -v m="$mean" 'BEGIN { exit !(m < 0.97) }' || fail "the page is blank"
+
+    # Crisp: the page rendered back at the screen's density (the printer works
+    # in screen pixels) shows the board as
+    # the program's own picture of it does, pixel for pixel but for the text.
+    "$karvo" -pt "$work/game.krv" "$work/view.png" driver port || fail "the picture ended with $?"
+    # (Qt's logical density here, 96 dpi: the X server gives no Xft.dpi.)
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r96 -sOutputFile="$work/page_screen.png" "$work/board.pdf"
+    # Where the page puts the view: roughly where the boxes around everything
+    # not white say, then exactly where a patch of the board matches best.
+    box_origin() { convert "$1" -format '%@' info: | sed 's/.*+\([0-9]*\)+\([0-9]*\)$/\1 \2/'; }
+    read -r px py < <(box_origin "$work/page_screen.png"; echo)
+    read -r vx vy < <(box_origin "$work/view.png"; echo)
+    read -r vw vh < <(identify -format '%w %h\n' "$work/view.png")
+    convert "$work/view.png" -crop 120x120+250+250 +repage "$work/patch.png"
+    best= best_dx=0 best_dy=0
+    for dy in $(seq -8 8); do
+        for dx in $(seq -8 8); do
+            convert "$work/page_screen.png" -crop "120x120+$((px - vx + dx + 250))+$((py - vy + dy + 250))" +repage "$work/try.png"
+            n=$(compare -metric AE "$work/try.png" "$work/patch.png" null: 2>&1 || true)
+            n=${n%%.*}
+            if [[ -z $best || $n -lt $best ]]; then best=$n best_dx=$dx best_dy=$dy; fi
+        done
+    done
+    convert "$work/page_screen.png" -crop "${vw}x${vh}+$((px - vx + best_dx))+$((py - vy + best_dy))" +repage "$work/crop.png"
+    differ=$(compare -metric AE "$work/crop.png" "$work/view.png" null: 2>&1 || true)
+    echo "pixels of the page that differ from the view: $differ of $((vw * vh))"
+    [[ ${differ%%.*} -lt $((vw * vh / 500)) ]] || fail "the printed board is not the view's pixels (blurred?)"
     ;;
 *)
     fail "unknown case $case_name"

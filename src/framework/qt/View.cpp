@@ -71,6 +71,9 @@ bool CView::PrintPage(QPrinter& printer, CPrintInfo* pInfo)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    // Pictures go to the page (and into a PDF) as they are: the board is a line
+    // drawing, which lossy compression would blur.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     OnBeginPrinting(&painter, pInfo);
     OnDraw(&painter);
     OnEndPrinting(&painter, pInfo);
