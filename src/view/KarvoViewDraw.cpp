@@ -5,6 +5,7 @@
 #include "resources/ResourceIds.h"
 #include "framework/qt/Bitmaps.h"
 
+#include <QFont>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kNumberedMoves = 10;
+constexpr int kNumberPixelSize = 13;   // its line is then about 16 pixels high
 const QColor kMarkerGrey(192, 192, 192);
 const QColor kNumberRed(255, 0, 0);
 
@@ -23,6 +25,22 @@ const QColor kNumberRed(255, 0, 0);
 bool HasPlaceOnBoard(BoardPoint e)
 {
     return IsShortOfFarFrame(e);
+}
+
+// The move numbers' font: bold and sans, about 16 pixels from top to bottom, as
+// the default font of a fresh paint context was where the board comes from.
+// Pixels, not points: the same on the screen, on a page (printed in screen
+// pixels) and in a picture.
+const QFont& NumberFont()
+{
+    static const QFont font = [] {
+        QFont f(QStringLiteral("Sans Serif"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setWeight(QFont::Bold);
+        f.setPixelSize(kNumberPixelSize);
+        return f;
+    }();
+    return font;
 }
 
 // Device pixels to one logical pixel of what pDC paints on; a printer page counts as one.
@@ -176,6 +194,7 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
     const int n = std::min(nApplied, kNumberedMoves);
     pDC->setBackgroundMode(Qt::TransparentMode);
     pDC->setPen(kNumberRed);
+    pDC->setFont(NumberFont());
     const int ascent = pDC->fontMetrics().ascent();
     // Newest first, so where two entries share a point the older number ends on top.
     for (int i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 #include "framework/qt/Bitmaps.h"
 #include "view/BoardFixture.h"
 
+#include <QFont>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -172,3 +173,48 @@ TEST_F(BoardPaint, HighPixelRatioKeepsTheGeometryInLogicalPixels)
 }
 
 } // namespace
+
+namespace {
+
+// The box around the red pixels of point p's number.
+QRect RedBoxAt(const QImage& image, BoardPoint p)
+{
+    QRect box;
+    const QPoint topLeft = CBoardFixture::At(p, -15, -15);
+    for (int y = topLeft.y(); y < topLeft.y() + 30; ++y)
+        for (int x = topLeft.x(); x < topLeft.x() + 30; ++x)
+            if (IsRed(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// The numbers read at a glance: a bold digit about ten pixels tall, whatever
+// font the target starts with, the same on the screen and on a page.
+TEST_F(BoardPaint, MoveNumbersAreBoldAndTheSameOnEveryTarget)
+{
+    board.Play({{4, 4}});
+    const QImage screen = board.Render();
+    const QRect digit = RedBoxAt(screen, {4, 4});
+    ASSERT_FALSE(digit.isEmpty());
+    EXPECT_GE(digit.height(), 9);
+    // The stem of the "1": bold, two pixels or more across.
+    int nWidest = 0;
+    for (int y = digit.top(); y <= digit.bottom(); ++y) {
+        int nRun = 0;
+        for (int x = digit.left(); x <= digit.right(); ++x) {
+            nRun = IsRed(screen.pixel(x, y)) ? nRun + 1 : 0;
+            nWidest = std::max(nWidest, nRun);
+        }
+    }
+    EXPECT_GE(nWidest, 2);
+
+    QImage page(screen.size(), QImage::Format_RGB32);
+    page.fill(Qt::green);
+    QPainter painter(&page);
+    painter.setFont(QFont(QStringLiteral("Serif"), 30));   // not the numbers' concern
+    board.view.OnDraw(&painter);
+    painter.end();
+    EXPECT_EQ(page, screen);
+}
