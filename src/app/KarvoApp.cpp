@@ -12,6 +12,7 @@
 #include "app/shell/PackagingData.h"
 #include "app/shell/ShellRegistration.h"
 #include "framework/core/UserInterface.h"
+#include "framework/qt/Bitmaps.h"
 #include "framework/qt/PrintSetup.h"
 #include "view/KarvoView.h"
 
@@ -53,6 +54,7 @@ CKarvoApp::CKarvoApp(CAppEnvironment env)
 CKarvoApp::~CKarvoApp()
 {
     m_pMainFrame.reset();
+    FinishPrefetch();   // the pictures' worker ends before Qt does
     if (&UserInterface() == (m_env.pUI ? m_env.pUI : &m_ui))
         SetUserInterface(nullptr);
 }
@@ -199,6 +201,11 @@ bool CKarvoApp::Unregister()
 
 bool CKarvoApp::PrintFromCommandLine()
 {
+    if (m_cmdInfo.m_strFileName.isEmpty()) {
+        AfxMessageBox(Str::NoFileToPrint);
+        m_nExitCode = 1;
+        return false;
+    }
     if (!CreateMainFrame())
         return false;
     if (m_docManager.OpenDocumentFile(m_cmdInfo.m_strFileName.toStdString()) != OpenResult::Opened) {

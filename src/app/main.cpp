@@ -1,13 +1,38 @@
+#include "app/ConsoleUserInterface.h"
 #include "app/KarvoApp.h"
+#include "app/StartPlatform.h"
 #include "app/shell/PackagingData.h"
+
+#include "framework/core/StandardTexts.h"
+#include "resources/StringTable.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // Every argument is the program's own: Qt sees none of them, so its
+    // switches (-reverse, -qwindowtitle, -style ...) change nothing.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(QString::fromLocal8Bit(argv[i]));
+    const CStartPlatform platform = ChooseStartPlatform(args);
+    int nQtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(nQtArgc, qtArgv);
+    if (!HasTheDisplayItNeeds(platform)) {
+        std::fprintf(stderr, "%s: %s\n", std::string(LoadString(Str::AppName)).c_str(),
+                     std::string(LoadString(Str::NoDisplay)).c_str());
+        return 1;
+    }
     // Ties the window to its desktop entry (the Wayland app id), before any window exists.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Packaging::kAppId));
-    CKarvoApp app;
-    return app.Run(QCoreApplication::arguments().mid(1));
+
+    CConsoleUserInterface console;
+    CAppEnvironment env;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") && platform.bOffscreenOurs)
+        env.pUI = &console;   // nobody would see a message box
+    CKarvoApp app(env);
+    return app.Run(args);
 }

@@ -19,6 +19,8 @@ constexpr CTextEntry kStrings[] = {
     {Str::AboutVersion, "Lumi式三色围棋Karvo 1.1 版"},
     {Str::AboutDate, "          2017-06-21"},
     {Str::ButtonOk, "确定"},
+    {Str::NoDisplay, "找不到图形显示，无法打开 Karvo 的窗口。打印到文件（.pdf、.png）无需显示。"},
+    {Str::NoFileToPrint, "没有指定要打印的棋谱文件。"},
     // Command strings: the status prompt, then after the line break the tool tip.
     // A few are used by nothing; they stay as they were.
     {32771, "后退一步"},

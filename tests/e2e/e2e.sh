@@ -161,6 +161,48 @@ print_to_pdf_shows_the_board)
     echo "pixels of the page that differ from the view: $differ of $((vw * vh))"
     [[ ${differ%%.*} -lt $((vw * vh / 500)) ]] || fail "the printed board is not the view's pixels (blurred?)"
     ;;
+qt_switches_change_nothing)
+    # Qt's own switches are not the program's: the title stays, nothing is mirrored.
+    # (Qt would take the game's name for the title, and mirror the window.)
+    record "$work/three.krv" 4 4 10 10 16 16
+    shot_of "$work/plain.png" "$work/three.krv"
+    shot_of "$work/switched.png" -reverse -qwindowtitle "$work/three.krv"
+    changed=$(compare -metric AE "$work/plain.png" "$work/switched.png" null: 2>&1 || true)
+    echo "pixels changed by Qt's switches: $changed"
+    [[ ${changed%%.*} -eq 0 ]] || fail "a Qt switch changed the window"
+    ;;
+starts_without_a_display)
+    record "$work/game.krv" 4 4 10 10
+    headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$karvo" "$@" >"$work/out.txt" 2>&1; }
+    # Printing to a file needs no display.
+    headless -pt "$work/game.krv" "$work/board.pdf" driver port || fail "headless printing to a PDF ended with $?"
+    [[ -s $work/board.pdf ]] || fail "no PDF written without a display"
+    headless -pt "$work/game.krv" "$work/board.png" driver port || fail "headless printing to a PNG ended with $?"
+    [[ $(identify -format '%w' "$work/board.png") -ge 650 ]] || fail "no board picture written without a display"
+    # Anything else says why it cannot start, and ends with a failure, not an abort.
+    for args in "" "$work/game.krv"; do
+        status=0
+        headless $args || status=$?
+        [[ $status -eq 1 ]] || fail "a start without a display ended with $status"
+        grep -q '找不到图形显示' "$work/out.txt" || fail "no message for a start without a display: $(cat "$work/out.txt")"
+    done
+    status=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9999 "$karvo" >"$work/out.txt" 2>&1 || status=$?
+    [[ $status -eq 1 ]] || fail "a start with an unreachable display ended with $status"
+    grep -q '找不到图形显示' "$work/out.txt" || fail "no message for an unreachable display"
+    # Printing without a game says so.
+    for switch in -p -pt; do
+        status=0
+        headless $switch || status=$?
+        [[ $status -eq 1 ]] || fail "$switch without a file ended with $status"
+        grep -q '没有指定要打印的棋谱文件' "$work/out.txt" || fail "$switch without a file: $(cat "$work/out.txt")"
+    done
+    # A message while printing headless goes to the error stream, and nothing waits.
+    status=0
+    headless -pt "$work/missing.krv" "$work/never.pdf" || status=$?
+    [[ $status -eq 1 ]] || fail "printing a missing file ended with $status"
+    grep -q '没有找到' "$work/out.txt" || fail "no message for a missing file: $(cat "$work/out.txt")"
+    ;;
 *)
     fail "unknown case $case_name"
     ;;

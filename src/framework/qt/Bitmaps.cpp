@@ -64,12 +64,18 @@ std::future<std::vector<std::pair<std::pair<unsigned, double>, CLoaded>>>& Prefe
     return s_pending;
 }
 
-const CLoaded& Load(unsigned nID, double dRatio)
+void TakePrefetched()
 {
     auto& cache = Cache();
     if (auto& pending = Prefetching(); pending.valid())
         for (auto& [key, loaded] : pending.get())
             cache.emplace(key, std::move(loaded));
+}
+
+const CLoaded& Load(unsigned nID, double dRatio)
+{
+    auto& cache = Cache();
+    TakePrefetched();
     if (const auto it = cache.find({nID, dRatio}); it != cache.end())
         return it->second;
     const int nScale = NearestLargerScale(dRatio);
@@ -91,6 +97,11 @@ void PrefetchBitmaps(std::vector<unsigned> ids, double dRatio)
             decoded.emplace_back(std::pair{nID, static_cast<double>(nScale)}, Decode(nID, nScale));
         return decoded;
     });
+}
+
+void FinishPrefetch()
+{
+    TakePrefetched();
 }
 
 QString BitmapFileName(unsigned nID, int nScale)

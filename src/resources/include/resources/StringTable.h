@@ -22,6 +22,9 @@ constexpr unsigned AboutCaption = 1101;       // "关于 Karvo"
 constexpr unsigned AboutVersion = 1102;       // "Lumi式三色围棋Karvo 1.1 版"
 constexpr unsigned AboutDate = 1103;          // ten spaces, then "2017-06-21"
 constexpr unsigned ButtonOk = 1104;           // "确定"
+// Starts that cannot go on.
+constexpr unsigned NoDisplay = 1121;          // no screen to show the window on
+constexpr unsigned NoFileToPrint = 1122;      // "-p" or "-pt" without a game
 constexpr unsigned AppName = 57344;           // "Karvo"
 constexpr unsigned Idle = 57345;              // "就绪", the status bar's message when nothing is highlighted
 }

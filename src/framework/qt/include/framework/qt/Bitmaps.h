@@ -23,6 +23,9 @@ QImage LoadBitmap(unsigned nID, double dRatio);
 // thread, so that start-up builds the window meanwhile; the first LoadBitmap
 // takes the results over (waiting for them if need be). Once per program.
 void PrefetchBitmaps(std::vector<unsigned> ids, double dRatio);
+// Waits for a prefetch still running and keeps what it decoded. Called before
+// the application object goes: the worker must not outlive Qt.
+void FinishPrefetch();
 
 // The scales that have a set, smallest first, and the file name of a picture in one.
 inline constexpr int kBitmapScales[] = {1, 2};

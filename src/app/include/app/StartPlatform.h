@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+// How this start reaches a screen, decided from the environment and the
+// command line before the application object exists. Printing from the
+// command line needs none: where there is no display it runs on Qt's
+// offscreen platform. Anything else needs one, and a start without it ends
+// with a message instead of Qt's abort.
+struct CStartPlatform
+{
+    bool bNeedsDisplay = true;     // the start shows a window
+    bool bOffscreenOurs = false;   // we put offscreen in QT_QPA_PLATFORM (as the choice or a fallback)
+};
+
+// Decides, and sets QT_QPA_PLATFORM where the user has not: offscreen for a
+// print without any display, the X server with offscreen to fall back on when
+// only DISPLAY is given (an X server that does not answer is no display).
+CStartPlatform ChooseStartPlatform(const QStringList& args);
+
+// After the application object exists: false when the start needs a display
+// and got none.
+bool HasTheDisplayItNeeds(const CStartPlatform& platform);
