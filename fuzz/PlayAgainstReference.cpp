@@ -8,8 +8,8 @@
 
 namespace {
 
-// The work of one input, in joins: enough for every navigation on records of several
-// hundred entries, little enough for a thousand inputs a second under the sanitizers.
+// The work of one input, in joins: enough for a step back over several hundred
+// entries, little enough for a thousand inputs a second under the sanitizers.
 constexpr std::int64_t kMaxWork = 512;
 constexpr std::int64_t kStringsPerWork = 16;    // the comparison after each operation
 constexpr std::int64_t kCompactionWork = 32;    // one compaction, in joins
@@ -43,7 +43,7 @@ std::int64_t CompactionSlack(int mode)
         return -(std::int64_t{1} << 40);   // before every join
     if (mode < 8)
         return mode - 1;                   // 0: once half the nodes are unused
-    return 4096;                           // never, on records this size
+    return 4096;                           // hardly ever, on records this size
 }
 
 // The cells of the grid sit right before these fields: a write past the grid shows here.
