@@ -34,7 +34,7 @@ void CheckSeeds(const char* szFolder, std::initializer_list<Check> checks)
 
 TEST(FuzzSeeds, PassTheirChecks)
 {
-    CheckSeeds("seeds", {LoadAndReplayRecord});
+    CheckSeeds("seeds", {[](const std::uint8_t* p, std::size_t n) { return LoadAndPlayRecord(p, n); }});
     CheckSeeds("seeds-shell", {CheckShellMessage, CheckShellCommandRoundTrip});
     CheckSeeds("seeds-command-line", {CheckCommandLine});
 }

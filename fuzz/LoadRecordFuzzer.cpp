@@ -1,4 +1,5 @@
-// libFuzzer entry: any bytes as a game record file, then replay.
+// libFuzzer entry: any bytes as a game record file, then the bytes after its
+// entries as play against the reference.
 #include "RecordLoadCheck.h"
 
 #include <cstdio>
@@ -6,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
 {
-    const std::string err = LoadAndReplayRecord(pData, nSize);
+    const std::string err = LoadAndPlayRecord(pData, nSize, kFuzzedMissingEntries);
     if (!err.empty()) {
         std::fprintf(stderr, "record check failed: %s\n", err.c_str());
         std::abort();

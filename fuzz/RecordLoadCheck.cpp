@@ -1,63 +1,102 @@
 #include "RecordLoadCheck.h"
 
+#include "PlayAgainstReference.h"
+#include "RecordBytes.h"
+
 #include "framework/core/Archive.h"
-#include "framework/core/FileException.h"
 #include "model/KarvoDoc.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
-bool Load(CKarvoDoc& doc, const void* pData, std::size_t nSize)
+// The count at the head of a record file, read plainly.
+struct Head
 {
-    doc.DeleteContents();
-    if (nSize == 0)
-        return true;
-    CMemoryStream stream(pData, nSize);
-    CArchive ar(stream, CArchive::load);
-    try {
-        doc.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return false;
+    bool refused = false;
+    std::size_t nHeadBytes = 0;
+    std::uint64_t nCount = 0;
+    std::uint64_t nMissing = 0;   // entries claimed beyond the data
+    std::size_t nScript = 0;      // where the bytes after the last entry begin
+};
+
+Head ReadHead(const std::uint8_t* p, std::size_t n)
+{
+    Head h;
+    if (n == 0)
+        return h;   // not read at all: an empty record
+    if (n < 2)
+        return {.refused = true};
+    h.nHeadBytes = 2;
+    h.nCount = p[0] | unsigned(p[1]) << 8;
+    if (h.nCount == 0xFFFF) {
+        h.nHeadBytes = 6;
+        if (n < 6)
+            return {.refused = true};
+        h.nCount = DecodeLE32(p + 2);
     }
-    return true;
+    const std::uint64_t nData = n - h.nHeadBytes;
+    h.refused = h.nCount > std::uint64_t(std::numeric_limits<std::int32_t>::max()) ||
+                h.nCount > CKarvoDoc::MaxEntriesFor(nData);
+    h.nMissing = h.nCount - std::min(h.nCount, (nData + 7) / 8);
+    h.nScript = std::min<std::uint64_t>(n, h.nHeadBytes + 8 * h.nCount);
+    return h;
 }
 
-std::string CheckGrid(const CKarvoDoc& doc)
+// The entries of the file, zero where the data ends.
+std::vector<BoardPoint> EntriesOf(const std::uint8_t* p, const Head& h)
 {
-    for (const auto& row : doc.m_board)
-        for (StoneColor c : row)
-            if (c < Stone::Empty || c > Stone::Frame)
-                return "a cell holds " + std::to_string(c);
-    if (doc.m_nOriginX != 100 || doc.m_nOriginY != 30 || doc.m_nCellSize != 30)
-        return "the fields beside the grid changed";
-    if (doc.m_nCurrentMove < 0 || doc.m_nCurrentMove > doc.MoveCount())
-        return "current move outside the record";
-    return {};
+    std::vector<std::uint8_t> bytes(p + h.nHeadBytes, p + h.nScript);
+    bytes.resize(8 * h.nCount);
+    std::vector<BoardPoint> moves(h.nCount);
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        moves[i] = {std::int32_t(DecodeLE32(&bytes[8 * i])), std::int32_t(DecodeLE32(&bytes[8 * i + 4]))};
+    return moves;
+}
+
+// The file saving must write: the count in 2 bytes, or escaped in 6, then the entries.
+std::vector<std::uint8_t> FileOf(const std::vector<BoardPoint>& moves)
+{
+    const std::uint32_t n = static_cast<std::uint32_t>(moves.size());
+    std::vector<std::uint8_t> bytes(n < 0xFFFF ? 2 : 6);
+    if (n < 0xFFFF) {
+        bytes[0] = std::uint8_t(n);
+        bytes[1] = std::uint8_t(n >> 8);
+    } else {
+        bytes[0] = bytes[1] = 0xFF;
+        EncodeLE32(n, &bytes[2]);
+    }
+    for (BoardPoint p : moves) {
+        bytes.resize(bytes.size() + 8);
+        EncodeLE32(std::uint32_t(p.row), &bytes[bytes.size() - 8]);
+        EncodeLE32(std::uint32_t(p.col), &bytes[bytes.size() - 4]);
+    }
+    return bytes;
 }
 
 } // namespace
 
-std::string LoadAndReplayRecord(const std::uint8_t* pData, std::size_t nSize)
+std::string LoadAndPlayRecord(const std::uint8_t* pData, std::size_t nSize, std::uint64_t nMaxMissing)
 {
+    const Head head = ReadHead(pData, nSize);
+    if (!head.refused && head.nMissing > nMaxMissing)
+        return {};
+
     CKarvoDoc doc;
-    doc.OnNewDocument();
-    if (!Load(doc, pData, nSize))
+    const bool bLoaded = LoadRecord(doc, pData, nSize);
+    if (head.refused) {
+        if (bLoaded)
+            return "a count the record cannot hold loaded";
         return doc.m_moves.empty() ? std::string() : "a refused file left entries";
-    if (doc.m_moves.size() > CKarvoDoc::MaxEntriesFor(nSize))
-        return "the record outgrew its file";
-
-    doc.GoToEnd();
-    if (doc.m_nCurrentMove != doc.MoveCount())
-        return "replay stopped before the end";
-    if (std::string err = CheckGrid(doc); !err.empty())
-        return err;
-
-    CMemoryStream saved;
-    CArchive ar(saved, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    CKarvoDoc copy;
-    copy.OnNewDocument();
-    if (!Load(copy, saved.Data().data(), saved.Data().size()) || copy.m_moves != doc.m_moves)
-        return "the saved record reads back differently";
-    return {};
+    }
+    if (!bLoaded)
+        return "the file was refused";
+    const std::vector<BoardPoint> entries = EntriesOf(pData, head);
+    if (doc.m_moves != entries)
+        return "the record differs from the file's entries";
+    if (SaveRecord(doc) != FileOf(entries))
+        return "the record is saved differently";
+    return PlayAgainstReference(doc, pData + head.nScript, nSize - head.nScript);
 }

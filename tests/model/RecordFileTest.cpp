@@ -6,6 +6,7 @@
 #include "framework/core/Archive.h"
 #include "framework/core/DocumentManager.h"
 #include "framework/core/FileException.h"
+#include "model/TurnSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -146,26 +147,63 @@ TEST(RecordFile, CountsCutShortOrBeyondAnyRecordAreRefused)
             EXPECT_EQ(e.m_cause, c.cause) << c.name;
         }
     }
-    // Up to the bound, missing entries are zeros as for any file cut short.
-    EXPECT_EQ(Load({0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}).size(), 65536u);
-    EXPECT_EQ(Load(Cat({{0xFF, 0xFF, 0x01, 0x00, 0x01, 0x00}, Entry(1, 1)})).size(), 65537u);
 }
 
-// Replay of whatever a file holds never reaches outside the grid; any bytes,
-// bounded in number and size. The libFuzzer harness runs the same check.
+// The whole allowance for a file cut short, which the fuzzer leaves to this test:
+// every missing entry is (0, 0), and the record replays, plays on and saves like
+// any other. Replayed, each (0, 0) colours the frame's corner and, matching none of
+// its neighbours, starts a string of its own.
+TEST(RecordFile, AFileCutShortByTheWholeAllowanceLoadsAndReplays)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        std::vector<BoardPoint> present;
+        std::size_t missing;
+    } cases[] = {
+        {"65534 entries in 2 bytes", {0xFE, 0xFF}, {}, 65534},
+        {"65536 entries in 6 bytes", {0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, {}, 65536},
+        {"one entry and 65536 missing", Cat({{0xFF, 0xFF, 0x01, 0x00, 0x01, 0x00}, Entry(4, 16)}), {{4, 16}}, 65536},
+        {"one entry cut in its column", Cat({{0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, Entry(4, 16), {7}}),
+         {{4, 16}, {7, 0}}, 65534},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BoardPoint> want = c.present;
+        want.resize(c.present.size() + c.missing);
+        CKarvoDoc doc;
+        CMemoryStream in(c.bytes.data(), c.bytes.size());
+        CArchive ar(in, CArchive::load);
+        doc.Serialize(ar);
+        ASSERT_EQ(doc.m_moves, want);
+
+        doc.GoToEnd();
+        EXPECT_EQ(doc.m_nCurrentMove, doc.MoveCount());
+        EXPECT_EQ(doc.CellAt({0, 0}), ColorValueOfMove(doc.MoveCount()));
+        EXPECT_EQ(doc.m_strings.Count(), static_cast<std::int64_t>(want.size()));
+        EXPECT_EQ(Load(Save(doc)), want);
+        // The same through the fuzzer's check: the reference agrees on every step.
+        EXPECT_EQ(LoadAndPlayRecord(c.bytes.data(), c.bytes.size()), "");
+    }
+}
+
+// Replay of whatever a file holds never reaches outside the grid, and the bytes
+// after a short record's entries play on against the reference; any bytes, bounded
+// in number and size. The libFuzzer harness runs the same check.
 TEST(RecordFile, RandomFilesLoadAndReplayInsideTheGrid)
 {
     std::mt19937 random(20240601);
-    const Bytes heads[] = {{}, {0xFF, 0xFF}, {0x40, 0x00}, {0xFF, 0xFF, 0xFF}};
+    const Bytes heads[] = {{}, {0xFF, 0xFF}, {0x40, 0x00}, {0xFF, 0xFF, 0xFF}, {0x04, 0x00}, {0x10, 0x00}, {0x20, 0x00}};
     for (int i = 0; i < 3000; ++i) {
-        Bytes bytes = heads[i % 4];
+        Bytes bytes = heads[i % std::size(heads)];
         const std::size_t n = random() % 300;
         for (std::size_t k = 0; k < n; ++k) {
             // Small values near the grid's edges are the interesting ones.
             const unsigned r = random();
             bytes.push_back(r % 3 == 0 ? std::uint8_t(r >> 8) : std::uint8_t((r >> 8) % 24));
         }
-        const std::string err = LoadAndReplayRecord(bytes.data(), bytes.size());
+        const std::string err = LoadAndPlayRecord(bytes.data(), bytes.size(), kFuzzedMissingEntries);
         ASSERT_TRUE(err.empty()) << err << " (case " << i << ")";
     }
 }

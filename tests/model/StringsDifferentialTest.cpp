@@ -1,54 +1,17 @@
 // The real game against the plain list transcription in ReferenceStrings, on random
 // play and random records: every observable result must agree.
-#include "GameFixtures.h"
-#include "ReferenceStrings.h"
+#include "ReferenceComparison.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
-#include <set>
 #include <sstream>
-#include <unordered_map>
 
 namespace {
 
-using Strings = std::vector<std::vector<BoardPoint>>;
-
-Strings ReferenceStringsOf(const CReferenceGame& ref)
-{
-    Strings out;
-    for (const auto& s : ref.strings) {
-        std::set<BoardPoint> unique(s.begin(), s.end());
-        out.emplace_back(unique.begin(), unique.end());
-    }
-    return out;
-}
-
 void ExpectSameState(CKarvoDoc& doc, const CReferenceGame& ref, bool everySearch, const std::string& where)
 {
-    SCOPED_TRACE(where);
-    ASSERT_EQ(doc.m_board, ref.board);
-    ASSERT_EQ(doc.m_moves, ref.moves);
-    ASSERT_EQ(doc.m_nCurrentMove, ref.currentMove);
-    ASSERT_EQ(doc.m_nRound, ref.round);
-    ASSERT_EQ(doc.m_nPassCount, ref.passCount);
-    ASSERT_EQ(doc.m_nJustPassed, ref.justPassed);
-    ASSERT_EQ(doc.m_strLastColor, ref.lastColor);
-    ASSERT_EQ(doc.m_nLastX, ref.lastX);
-    ASSERT_EQ(doc.m_nLastY, ref.lastY);
-    ASSERT_EQ(StringsOf(doc), ReferenceStringsOf(ref));
-    if (!everySearch)
-        return;
-    std::unordered_map<CStoneStrings::StringId, int> position;
-    int i = 0;
-    for (auto id : doc.m_strings.Order())
-        position[id] = i++;
-    for (int cell = 0; cell < kGridCells; ++cell) {
-        const BoardPoint p = PointOfCell(cell);
-        const auto id = doc.m_strings.FirstListing(p);
-        const int got = id == CStoneStrings::kNone ? -1 : position.at(id);
-        ASSERT_EQ(got, ref.FirstListing(p)) << "first string listing " << p.row << "," << p.col;
-    }
+    ASSERT_EQ(DifferenceFromReference(doc, ref, everySearch), "") << where;
 }
 
 // Points drawn mostly from a small corner so strings meet, join and repeat often,
@@ -171,6 +134,54 @@ TEST(StringsDifferential, RandomRecordsReplayedWithRemovalsBetween)
             if (HasFatalFailure())
                 return;
         }
+    }
+}
+
+// The comparison these tests and the record fuzzer rest on names each kind of
+// difference, and only real ones.
+TEST(StringsDifferential, TheComparisonNamesTheFirstDifference)
+{
+    using Change = void (*)(CKarvoDoc&, CReferenceGame&);
+    const struct
+    {
+        const char* name;
+        Change change;
+        const char* says;
+    } cases[] = {
+        {"nothing", [](CKarvoDoc&, CReferenceGame&) {}, ""},
+        {"a repeated point", [](CKarvoDoc&, CReferenceGame& r) { r.strings.front().push_back({3, 3}); }, ""},
+        {"a cell", [](CKarvoDoc& d, CReferenceGame&) { d.m_board[9][9] = Stone::Third; },
+         "cell (9, 9) holds 3, the reference's 0"},
+        {"an entry", [](CKarvoDoc&, CReferenceGame& r) { r.moves[1] = {5, 5}; },
+         "record entry 1 is (3, 4), the reference's (5, 5)"},
+        {"the record's length", [](CKarvoDoc&, CReferenceGame& r) { r.moves.pop_back(); },
+         "the record's length is 7, the reference's 6"},
+        {"the round", [](CKarvoDoc& d, CReferenceGame&) { d.m_nRound = 9; }, "the round is 9, the reference's 4"},
+        {"the last colour", [](CKarvoDoc&, CReferenceGame& r) { r.lastColor = "白"; },
+         "the last colour is \"黑\", the reference's \"白\""},
+        {"a string's points", [](CKarvoDoc&, CReferenceGame& r) { r.strings.back().push_back({9, 9}); },
+         "string 3 of 4 lists {(21, 21)}, the reference's {(9, 9) (21, 21)}"},
+        {"the order", [](CKarvoDoc&, CReferenceGame& r) { r.strings.splice(r.strings.end(), r.strings, r.strings.begin()); },
+         "string 0 of 4 lists {(3, 3) (4, 3)}, the reference's {(3, 4) (4, 4)}"},
+        {"a string fewer", [](CKarvoDoc&, CReferenceGame& r) { r.strings.pop_back(); },
+         "the number of strings is 4, the reference's 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKarvoDoc doc;
+        doc.OnNewDocument();
+        CReferenceGame ref;
+        for (BoardPoint p : {BoardPoint{3, 3}, {3, 4}, {4, 3}, {4, 4}, {3, 5}}) {
+            doc.PlayStone(p.row, p.col);
+            ref.PlayStone(p.row, p.col);
+        }
+        doc.PlayPass();
+        ref.PlayPass();
+        doc.PlayNullMoves(1);
+        ref.PlayNull();
+        c.change(doc, ref);
+        for (bool everySearch : {false, true})
+            EXPECT_EQ(DifferenceFromReference(doc, ref, everySearch), c.says);
     }
 }
 

@@ -1,0 +1,114 @@
+#include "ReferenceComparison.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Text(BoardPoint p)
+{
+    return "(" + std::to_string(p.row) + ", " + std::to_string(p.col) + ")";
+}
+
+std::string Text(const CellSet& cells)
+{
+    std::string out = "{";
+    cells.ForEach([&](int cell) { out += (out.size() > 1 ? " " : "") + Text(PointOfCell(cell)); });
+    return out + "}";
+}
+
+template <class T> std::string Differs(const char* what, const T& got, const T& want)
+{
+    return std::string(what) + " is " + std::to_string(got) + ", the reference's " + std::to_string(want);
+}
+
+std::string DifferenceInRecord(const CKarvoDoc& doc, const CReferenceGame& ref)
+{
+    if (doc.m_moves == ref.moves)
+        return {};
+    if (doc.m_moves.size() != ref.moves.size())
+        return Differs("the record's length", doc.m_moves.size(), ref.moves.size());
+    std::size_t i = 0;
+    while (doc.m_moves[i] == ref.moves[i])
+        ++i;
+    return "record entry " + std::to_string(i) + " is " + Text(doc.m_moves[i]) + ", the reference's " +
+           Text(ref.moves[i]);
+}
+
+std::string DifferenceInFields(const CKarvoDoc& doc, const CReferenceGame& ref)
+{
+    if (doc.m_board != ref.board)
+        for (int r = 0; r < kGridSize; ++r)
+            for (int c = 0; c < kGridSize; ++c)
+                if (doc.m_board[r][c] != ref.board[r][c])
+                    return "cell " + Text(BoardPoint{r, c}) + " holds " + std::to_string(doc.m_board[r][c]) +
+                           ", the reference's " + std::to_string(ref.board[r][c]);
+    if (std::string err = DifferenceInRecord(doc, ref); !err.empty())
+        return err;
+    const struct
+    {
+        const char* name;
+        int got, want;
+    } fields[] = {
+        {"the current move", doc.m_nCurrentMove, ref.currentMove},
+        {"the round", doc.m_nRound, ref.round},
+        {"the pass count", doc.m_nPassCount, ref.passCount},
+        {"the just-passed marker", doc.m_nJustPassed, ref.justPassed},
+        {"the last x", doc.m_nLastX, ref.lastX},
+        {"the last y", doc.m_nLastY, ref.lastY},
+    };
+    for (const auto& f : fields)
+        if (f.got != f.want)
+            return Differs(f.name, f.got, f.want);
+    if (doc.m_strLastColor != ref.lastColor)
+        return "the last colour is \"" + doc.m_strLastColor + "\", the reference's \"" + ref.lastColor + "\"";
+    return {};
+}
+
+} // namespace
+
+std::string DifferenceFromReference(CKarvoDoc& doc, const CReferenceGame& ref, bool everySearch)
+{
+    if (std::string err = DifferenceInFields(doc, ref); !err.empty())
+        return err;
+
+    const std::vector<CStoneStrings::StringId> order = doc.m_strings.Order();
+    if (order.size() != ref.strings.size() || doc.m_strings.Count() != static_cast<std::int64_t>(order.size()))
+        return Differs("the number of strings", order.size(), ref.strings.size());
+    // What a walk from the head finds first for each cell, from the reference's strings.
+    std::array<int, kGridCells> firstListing;
+    firstListing.fill(-1);
+    int position = 0;
+    auto it = ref.strings.begin();
+    for (const CStoneStrings::StringId id : order) {
+        CellSet want;
+        for (BoardPoint p : *it++)
+            want.Set(CellIndex(p));
+        const CellSet got = doc.m_strings.CellsOf(id);
+        if (got != want)
+            return "string " + std::to_string(position) + " of " + std::to_string(order.size()) + " lists " +
+                   Text(got) + ", the reference's " + Text(want);
+        if (everySearch)
+            want.ForEach([&](int cell) {
+                if (firstListing[cell] < 0)
+                    firstListing[cell] = position;
+            });
+        ++position;
+    }
+    if (!everySearch)
+        return {};
+
+    std::vector<int> positionOf(order.empty() ? 0 : *std::max_element(order.begin(), order.end()) + 1, -2);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        positionOf[order[i]] = static_cast<int>(i);
+    for (int cell = 0; cell < kGridCells; ++cell) {
+        const auto id = doc.m_strings.FirstListing(PointOfCell(cell));
+        const int got = id == CStoneStrings::kNone                          ? -1
+                        : id < 0 || std::size_t(id) >= positionOf.size() ? -2
+                                                                           : positionOf[id];
+        if (got != firstListing[cell])
+            return "the first string listing " + Text(PointOfCell(cell)) + " is " +
+                   (got == -2 ? std::string("one not in the list") : std::to_string(got)) + ", the reference's " +
+                   std::to_string(firstListing[cell]);
+    }
+    return {};
+}

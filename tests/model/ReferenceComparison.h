@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ReferenceStrings.h"
+#include "model/KarvoDoc.h"
+
+#include <string>
+
+// The first difference between the game and the reference, or empty when they agree:
+// grid, record, position, counters, last move, and the strings head to tail (as
+// sets of points; order inside a string and repeats do not count). everySearch also
+// asks the game for the first string listing each cell of the grid; that search
+// tidies the game's index as it goes, so callers choose when to make it.
+std::string DifferenceFromReference(CKarvoDoc& doc, const CReferenceGame& ref, bool everySearch);
