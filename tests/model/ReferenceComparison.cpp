@@ -97,14 +97,14 @@ std::string DifferenceFromReference(CKarvoDoc& doc, const CReferenceGame& ref, b
     if (!everySearch)
         return {};
 
-    std::vector<int> positionOf(order.empty() ? 0 : *std::max_element(order.begin(), order.end()) + 1, -2);
+    // Identifiers need not be small or dense (a run's strings share a node).
+    std::unordered_map<CStoneStrings::StringId, int> positionOf;
     for (std::size_t i = 0; i < order.size(); ++i)
-        positionOf[order[i]] = static_cast<int>(i);
+        positionOf.emplace(order[i], static_cast<int>(i));
     for (int cell = 0; cell < kGridCells; ++cell) {
         const auto id = doc.m_strings.FirstListing(PointOfCell(cell));
-        const int got = id == CStoneStrings::kNone                          ? -1
-                        : id < 0 || std::size_t(id) >= positionOf.size() ? -2
-                                                                           : positionOf[id];
+        const auto at = positionOf.find(id);
+        const int got = id == CStoneStrings::kNone ? -1 : at == positionOf.end() ? -2 : at->second;
         if (got != firstListing[cell])
             return "the first string listing " + Text(PointOfCell(cell)) + " is " +
                    (got == -2 ? std::string("one not in the list") : std::to_string(got)) + ", the reference's " +
