@@ -44,7 +44,7 @@ class CArchiveException : public std::exception
 public:
     enum Cause {
         endOfFile,   // the file ends inside a value that must be there
-        badCount,    // a count no record can hold, or far beyond the data present
+        badCount,    // a count beyond the longest record the program takes
     };
 
     explicit CArchiveException(Cause cause) : m_cause(cause) {}
