@@ -206,7 +206,8 @@ TEST(SafeSave, WrongKindsOfTargetAreRefusedWithTheirText)
         std::string path;
         std::string text;
     } cases[] = {
-        {s.dir / "missing/game.krv", "没有找到 " + s.dir / "missing/game.krv" + "。"},
+        {s.dir / "missing/game.krv", s.dir / "missing/game.krv" + " 中包含无效的路径。"},
+        {s.dir / "missing/deeper/game.krv", s.dir / "missing/deeper/game.krv" + " 中包含无效的路径。"},
         {s.dir / "folder", "对 " + s.dir / "folder" + " 的存取被拒绝。"},
         {s.dir / "game.krv/inner.krv", s.dir / "game.krv/inner.krv" + " 中包含无效的路径。"},
     };

@@ -23,7 +23,8 @@ public:
     };
 
     CFileException(Cause cause, int nOsError, std::string strFileName);
-    // From an errno value, the cause chosen by CauseFromErrno.
+    // From an errno value, the cause chosen by CauseFromErrno; a file not found
+    // because its folder is missing is a bad path.
     static CFileException FromErrno(int nErrno, std::string strFileName);
     static Cause CauseFromErrno(int nErrno);
 
