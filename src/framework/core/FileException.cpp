@@ -28,10 +28,15 @@ CFileException::CFileException(Cause cause, int nOsError, std::string strFileNam
 
 CFileException CFileException::FromErrno(int nErrno, std::string strFileName)
 {
-    Cause cause = CauseFromErrno(nErrno);
-    if (cause == fileNotFound && FolderIsMissing(strFileName))
-        cause = badPath;
-    return CFileException(cause, nErrno, std::move(strFileName));
+    return CFileException(CauseFromErrno(nErrno), nErrno, std::move(strFileName));
+}
+
+CFileException CFileException::FromErrnoAt(int nErrno, std::string strFileName)
+{
+    CFileException e = FromErrno(nErrno, std::move(strFileName));
+    if (e.m_cause == fileNotFound && FolderIsMissing(e.m_strFileName))
+        e.m_cause = badPath;
+    return e;
 }
 
 CFileException::Cause CFileException::CauseFromErrno(int nErrno)

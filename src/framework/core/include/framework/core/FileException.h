@@ -23,9 +23,11 @@ public:
     };
 
     CFileException(Cause cause, int nOsError, std::string strFileName);
-    // From an errno value, the cause chosen by CauseFromErrno; a file not found
-    // because its folder is missing is a bad path.
+    // From an errno value, the cause chosen by CauseFromErrno.
     static CFileException FromErrno(int nErrno, std::string strFileName);
+    // The same for an error got at that path, which is looked at: a file not
+    // found because its folder is missing is a bad path.
+    static CFileException FromErrnoAt(int nErrno, std::string strFileName);
     static Cause CauseFromErrno(int nErrno);
 
     Cause m_cause;
