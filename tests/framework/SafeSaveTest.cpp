@@ -250,7 +250,6 @@ TEST(SafeSave, SaveOnAReadOnlyFileAsksForANameAndSaveAsOntoItIsRefused)
         EXPECT_FALSE(s.mgr.OnFileSave());
         EXPECT_EQ(s.ui.proposedNames, (std::vector<std::string>{s.target}));
         EXPECT_EQ(s.ui.messages, (std::vector<std::string>{"对 " + s.target + " 的存取被拒绝。"}));
-        EXPECT_EQ(ReadBytes(s.target), s.old);
         EXPECT_EQ(s.dir.Names(), (std::vector<std::string>{"game.krv"}));
         EXPECT_TRUE(s.doc.IsModified());
         EXPECT_EQ(s.doc.GetPathName(), s.target);
@@ -258,6 +257,8 @@ TEST(SafeSave, SaveOnAReadOnlyFileAsksForANameAndSaveAsOntoItIsRefused)
         struct stat st{};
         ASSERT_EQ(::stat(s.target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
+        ASSERT_EQ(::chmod(s.target.c_str(), 0600), 0);   // readable again for an ordinary user
+        EXPECT_EQ(ReadBytes(s.target), s.old);
     }
 }
 
