@@ -38,8 +38,7 @@ Head ReadHead(const std::uint8_t* p, std::size_t n)
         h.nCount = DecodeLE32(p + 2);
     }
     const std::uint64_t nData = n - h.nHeadBytes;
-    h.refused = h.nCount > std::uint64_t(std::numeric_limits<std::int32_t>::max()) ||
-                h.nCount > CKarvoDoc::MaxEntriesFor(nData);
+    h.refused = h.nCount > CKarvoDoc::kMaxRecordEntries;
     h.nMissing = h.nCount - std::min(h.nCount, (nData + 7) / 8);
     h.nScript = std::min<std::uint64_t>(n, h.nHeadBytes + 8 * h.nCount);
     return h;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -16,14 +15,6 @@ constexpr std::uint16_t kCountEscape = 0xFFFF;
 constexpr std::uint64_t kEntryBytes = 8;
 
 } // namespace
-
-// A file cut short still loads, its missing entries (0, 0). How many may be
-// missing is bounded, so that a few bytes claiming four billion entries cannot
-// make the record allocate gigabytes: such a count is refused as a failed load.
-std::uint64_t CKarvoDoc::MaxEntriesFor(std::uint64_t nBytesLeft)
-{
-    return (nBytesLeft + kEntryBytes - 1) / kEntryBytes + kMaxMissingEntries;
-}
 
 void CKarvoDoc::Serialize(CArchive& ar)
 {
@@ -44,8 +35,9 @@ void CKarvoDoc::Serialize(CArchive& ar)
     std::uint32_t nCount = wCount;
     if (wCount == kCountEscape)
         ar >> nCount;
-    if (nCount > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
-        nCount > MaxEntriesFor(ar.BytesLeft()))
+    // Checked before the record is allocated: a few bytes claiming billions of
+    // entries cost nothing.
+    if (nCount > kMaxRecordEntries)
         throw CArchiveException(CArchiveException::badCount);
 
     // Entries are read in blocks; what the data does not reach stays (0, 0).

@@ -179,6 +179,27 @@ TEST_F(Lifecycle, AFailedOpenOfAMissingFileKeepsUnsavedMoves)
     EXPECT_EQ(doc.GetPathName(), dir / "mine.krv");
 }
 
+TEST_F(Lifecycle, AMissingFolderIsABadPathAndAMissingFileIsNotFound)
+{
+    WriteBytes(dir / "plain", {1});
+    struct Case
+    {
+        std::string path;
+        std::string text;
+    } cases[] = {
+        {dir / "gone.krv", "没有找到 " + dir / "gone.krv" + "。"},
+        {dir / "no-such-folder/game.krv", dir / "no-such-folder/game.krv" + " 中包含无效的路径。"},
+        {dir / "no/such/folders/game.krv", dir / "no/such/folders/game.krv" + " 中包含无效的路径。"},
+        {dir / "plain/game.krv", dir / "plain/game.krv" + " 中包含无效的路径。"},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        EXPECT_EQ(mgr.OpenDocumentFile(c.path), OpenResult::Failed) << c.path;
+        EXPECT_EQ(ui.messages, (std::vector<std::string>{c.text}));
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(Lifecycle, AFailedReadLeavesANewDocumentAndRedrawsTheViews)
 {
     OpenModified(dir / "mine.krv", {7});
@@ -260,7 +281,7 @@ TEST_F(Lifecycle, AFailingSaveInsideThePromptStopsTheOpen)
     EXPECT_EQ(mgr.OpenRecentFile(other), OpenResult::Cancelled);
     EXPECT_EQ(ui.prompts, (std::vector<std::string>{"将改动保存到 无标题？"}));
     EXPECT_EQ(ui.proposedNames, (std::vector<std::string>{"无标题.krv"}));
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"没有找到 " + dir / "no-such-folder/game.krv" + "。"}));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{dir / "no-such-folder/game.krv" + " 中包含无效的路径。"}));
     EXPECT_TRUE(log.empty());   // nothing written or read, the entry stays in the list
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetTitle(), "无标题");

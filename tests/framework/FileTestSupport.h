@@ -2,6 +2,8 @@
 
 // Helpers for tests that open and save real files: a scripted user, a private
 // temporary folder and byte-level file access.
+#include "framework/core/Archive.h"
+#include "framework/core/Document.h"
 #include "framework/core/UserInterface.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +110,23 @@ inline void WriteBytes(const std::string& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
+}
+
+// A document that is just its bytes.
+struct BytesDoc : CDocument
+{
+    Bytes contents;
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar.Write(contents.data(), contents.size());
+    }
+};
+
+inline Bytes Pattern(std::size_t n, std::uint8_t seed)
+{
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(seed + i * 7 + (i >> 8));
+    return b;
 }

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -22,25 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A document that is just its bytes.
-struct BytesDoc : CDocument
-{
-    Bytes contents;
-    void Serialize(CArchive& ar) override
-    {
-        if (ar.IsStoring())
-            ar.Write(contents.data(), contents.size());
-    }
-};
-
-Bytes Pattern(std::size_t n, std::uint8_t seed)
-{
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<std::uint8_t>(seed + i * 7 + (i >> 8));
-    return b;
-}
 
 // The sizes of an empty game, one move, about 16 KiB and a large record.
 constexpr std::size_t kSizes[] = {2, 10, 16386, 6 + 8 * 70000};
@@ -206,7 +188,8 @@ TEST(SafeSave, WrongKindsOfTargetAreRefusedWithTheirText)
         std::string path;
         std::string text;
     } cases[] = {
-        {s.dir / "missing/game.krv", "没有找到 " + s.dir / "missing/game.krv" + "。"},
+        {s.dir / "missing/game.krv", s.dir / "missing/game.krv" + " 中包含无效的路径。"},
+        {s.dir / "missing/deeper/game.krv", s.dir / "missing/deeper/game.krv" + " 中包含无效的路径。"},
         {s.dir / "folder", "对 " + s.dir / "folder" + " 的存取被拒绝。"},
         {s.dir / "game.krv/inner.krv", s.dir / "game.krv/inner.krv" + " 中包含无效的路径。"},
     };
@@ -251,6 +234,64 @@ TEST(SafeSave, AFileOrFolderThatMayNotBeWrittenStaysAsItWas)
         EXPECT_FALSE(ok);
         EXPECT_EQ(s.ui.messages, (std::vector<std::string>{"对 " + s.target + " 的存取被拒绝。"}));
     }
+}
+
+TEST(SafeSave, SaveOnAReadOnlyFileAsksForANameAndSaveAsOntoItIsRefused)
+{
+    // No write bit at all: read-only for root as well.
+    for (mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        SaveSetup s;
+        ASSERT_EQ(::chmod(s.target.c_str(), mode), 0);
+        s.doc.contents = Pattern(20, 2);
+        s.doc.SetPathName(s.target);
+        s.doc.SetModifiedFlag(true);
+        s.ui.saveChoices = {s.target};   // the dialog's "replace it?" answered Yes
+        EXPECT_FALSE(s.mgr.OnFileSave());
+        EXPECT_EQ(s.ui.proposedNames, (std::vector<std::string>{s.target}));
+        EXPECT_EQ(s.ui.messages, (std::vector<std::string>{"对 " + s.target + " 的存取被拒绝。"}));
+        EXPECT_EQ(s.dir.Names(), (std::vector<std::string>{"game.krv"}));
+        EXPECT_TRUE(s.doc.IsModified());
+        EXPECT_EQ(s.doc.GetPathName(), s.target);
+        EXPECT_EQ(s.doc.GetTitle(), "game.krv");
+        struct stat st{};
+        ASSERT_EQ(::stat(s.target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        ASSERT_EQ(::chmod(s.target.c_str(), 0600), 0);   // readable again for an ordinary user
+        EXPECT_EQ(ReadBytes(s.target), s.old);
+    }
+}
+
+// An ordinary user may replace names in a folder of theirs, but not a file
+// that another user's bits keep them from writing.
+TEST(SafeSave, AnotherUsersFileIsNotReplacedThroughAWritableFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file to another user";
+    SaveSetup s;
+    ASSERT_EQ(::chmod(s.dir.path.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(s.target.c_str(), 0644), 0);
+    const uid_t nobody = 65534;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0 || ::access(s.dir.path.c_str(), W_OK | X_OK) != 0)
+            ::_exit(77);
+        s.doc.contents = Pattern(20, 2);
+        s.doc.SetModifiedFlag(true);
+        const bool saved = s.mgr.OnSaveDocument(s.target);
+        const bool refused = !saved && s.ui.messages == std::vector<std::string>{"对 " + s.target + " 的存取被拒绝。"};
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "an unprivileged user cannot reach the test's folder";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save was not refused with the access text";
+    EXPECT_EQ(ReadBytes(s.target), s.old);
+    EXPECT_EQ(s.dir.Names(), (std::vector<std::string>{"game.krv"}));
 }
 
 // A small file system of its own, in a mount namespace of this process only.

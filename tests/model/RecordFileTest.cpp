@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -123,8 +127,17 @@ TEST(RecordFile, ShortLongAndOddFilesLoadAsTheFormatSays)
     EXPECT_EQ(Save(doc), Cat({{1, 0}, Entry(3, 3)}));
 }
 
-TEST(RecordFile, CountsCutShortOrBeyondAnyRecordAreRefused)
+// The escape and a 4-byte count, with no entries.
+Bytes EscapedCount(std::uint32_t n)
 {
+    Bytes b{0xFF, 0xFF, 0, 0, 0, 0};
+    EncodeLE32(n, b.data() + 2);
+    return b;
+}
+
+TEST(RecordFile, CountsCutShortOrBeyondTheBoundAreRefused)
+{
+    constexpr std::uint32_t kBound = CKarvoDoc::kMaxRecordEntries;
     struct Case
     {
         const char* name;
@@ -134,10 +147,10 @@ TEST(RecordFile, CountsCutShortOrBeyondAnyRecordAreRefused)
         {"1 byte", {5}, CArchiveException::endOfFile},
         {"3 bytes after the escape", {0xFF, 0xFF, 0}, CArchiveException::endOfFile},
         {"5 bytes after the escape", {0xFF, 0xFF, 1, 2, 3}, CArchiveException::endOfFile},
-        {"four billion entries in 6 bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, CArchiveException::badCount},
-        {"2^31 entries", Cat({{0xFF, 0xFF, 0, 0, 0, 0x80}, Entry(1, 1)}), CArchiveException::badCount},
-        {"2^31 - 1 entries", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, CArchiveException::badCount},
-        {"one more than may be missing", {0xFF, 0xFF, 0x01, 0x00, 0x01, 0x00}, CArchiveException::badCount},
+        {"four billion entries in 6 bytes", EscapedCount(0xFFFFFFFF), CArchiveException::badCount},
+        {"2^31 entries", Cat({EscapedCount(0x80000000), Entry(1, 1)}), CArchiveException::badCount},
+        {"2^31 - 1 entries", EscapedCount(0x7FFFFFFF), CArchiveException::badCount},
+        {"one more than the bound", EscapedCount(kBound + 1), CArchiveException::badCount},
     };
     for (const Case& c : cases) {
         try {
@@ -146,6 +159,59 @@ TEST(RecordFile, CountsCutShortOrBeyondAnyRecordAreRefused)
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, c.cause) << c.name;
         }
+    }
+}
+
+TEST(RecordFile, RecordsUpToTheBoundLoadWithZerosWhereTheFileIsCut)
+{
+    // A 70,000-entry record cut to 8 KiB, and the longest record there may be
+    // with no entries at all.
+    CKarvoDoc doc;
+    doc.m_moves = Record(70000);
+    Bytes cut = Save(doc);
+    cut.resize(8192);
+    const std::vector<BoardPoint> loaded = Load(cut);
+    ASSERT_EQ(loaded.size(), 70000u);
+    const std::size_t whole = (8192 - 6) / 8;
+    EXPECT_TRUE(std::equal(loaded.begin(), loaded.begin() + whole, doc.m_moves.begin()));
+    EXPECT_EQ(loaded[whole], (BoardPoint{doc.m_moves[whole].row, 0}));   // its row is in the file
+    EXPECT_TRUE(std::all_of(loaded.begin() + whole + 1, loaded.end(), [](BoardPoint p) { return p == BoardPoint{0, 0}; }));
+
+    const std::vector<BoardPoint> longest = Load(EscapedCount(CKarvoDoc::kMaxRecordEntries));
+    EXPECT_EQ(longest.size(), CKarvoDoc::kMaxRecordEntries);
+    EXPECT_TRUE(std::all_of(longest.begin(), longest.end(), [](BoardPoint p) { return p == BoardPoint{0, 0}; }));
+}
+
+// Claims a file of many gigabytes and counts what is taken from it.
+struct HugeStream : CByteStream
+{
+    Bytes head;
+    std::uint64_t length = 0;
+    std::uint64_t read = 0;
+    std::size_t Read(void* pBuf, std::size_t n) override
+    {
+        n = static_cast<std::size_t>(std::min<std::uint64_t>(n, length - read));
+        for (std::size_t i = 0; i < n; ++i)
+            static_cast<std::uint8_t*>(pBuf)[i] = read + i < head.size() ? head[read + i] : 0;
+        read += n;
+        return n;
+    }
+    void Write(const void*, std::size_t) override {}
+    std::uint64_t BytesLeft() const override { return length - read; }
+};
+
+TEST(RecordFile, ACountBeyondTheBoundIsRefusedBeforeItsEntriesAreRead)
+{
+    for (std::uint32_t count : {CKarvoDoc::kMaxRecordEntries + 1, 0x7FFFFFFFU, 0xFFFFFFFFU}) {
+        HugeStream in;
+        in.head = EscapedCount(count);
+        in.length = 6 + 8ULL * count;
+        CKarvoDoc doc;
+        CArchive ar(in, CArchive::load);
+        EXPECT_THROW(doc.Serialize(ar), CArchiveException) << count;
+        // Only what the archive reads ahead: no pass over the entries.
+        EXPECT_LE(in.read, 8192u) << count;
+        EXPECT_TRUE(doc.m_moves.empty());
     }
 }
 
@@ -281,12 +347,41 @@ TEST_F(GameFiles, ABadFileAfterAModifiedGameLeavesAnEmptyBoardOnScreen)
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(GameFiles, AHostileCountIsAFailedOpen)
+TEST_F(GameFiles, ACountBeyondTheBoundIsAFailedOpen)
 {
-    WriteBytes(dir / "huge.krv", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    EXPECT_EQ(mgr.OpenDocumentFile(dir / "huge.krv"), OpenResult::Failed);
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"打开文档失败。"}));
-    EXPECT_EQ(doc.MoveCount(), 0);
+    const std::string sparse = dir / "sparse.krv";
+    WriteBytes(sparse, EscapedCount(0x7FFFFFFF));
+    // All of its 2^31 - 1 entries present, as holes: 17 GB that take no space.
+    if (::truncate(sparse.c_str(), 6 + 8LL * 0x7FFFFFFF) != 0)
+        GTEST_SKIP() << "the file system takes no 17 GB sparse file: " << std::strerror(errno);
+    WriteBytes(dir / "huge.krv", EscapedCount(0xFFFFFFFF));
+    doc.m_moves = Record(CKarvoDoc::kMaxRecordEntries + 1);
+    ui.saveChoices = {dir / "over.krv"};
+    ASSERT_TRUE(mgr.OnFileSaveAs());
+
+    for (const char* name : {"sparse.krv", "huge.krv", "over.krv"}) {
+        ASSERT_TRUE(mgr.OnFileNew());
+        doc.PlayStone(4, 4);
+        ui.answers = {PromptAnswer::No};
+        ui.messages.clear();
+        EXPECT_EQ(mgr.OpenDocumentFile(dir / name), OpenResult::Failed) << name;
+        EXPECT_EQ(ui.messages, (std::vector<std::string>{"打开文档失败。"})) << name;
+        EXPECT_EQ(doc.MoveCount(), 0);
+        EXPECT_EQ(doc.GetTitle(), "无标题");
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+TEST_F(GameFiles, TheLongestRecordOpensAndReplaysToItsEnd)
+{
+    doc.m_moves = Record(CKarvoDoc::kMaxRecordEntries);
+    ui.saveChoices = {dir / "longest.krv"};
+    ASSERT_TRUE(mgr.OnFileSaveAs());
+    ASSERT_TRUE(mgr.OnFileNew());
+    ASSERT_EQ(mgr.OpenDocumentFile(dir / "longest.krv"), OpenResult::Opened);
+    EXPECT_EQ(doc.m_moves, Record(CKarvoDoc::kMaxRecordEntries));
+    EXPECT_EQ(doc.m_nCurrentMove, CKarvoDoc::kMaxRecordEntries);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(GameFiles, AfterNewSaveAsWritesAnEmptyGame)

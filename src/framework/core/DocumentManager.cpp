@@ -14,7 +14,6 @@
 #include <new>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -169,7 +168,7 @@ bool CDocumentManager::DoFileSave()
 {
     const std::string& path = m_doc.GetPathName();
     // A file that is gone or may not be written is saved under a name the user chooses.
-    if (path.empty() || ::access(path.c_str(), W_OK) != 0)
+    if (path.empty() || !IsWritableFile(path))
         return DoSave(std::string(), true);
     return DoSave(path, false);
 }

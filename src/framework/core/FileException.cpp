@@ -1,9 +1,25 @@
 #include "framework/core/FileException.h"
 
+#include "framework/core/PathNames.h"
 #include "framework/core/StandardTexts.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <utility>
+
+namespace {
+
+// "No such file" says nothing of which part is missing; a missing folder makes
+// the path itself invalid.
+bool FolderIsMissing(const std::string& strPath)
+{
+    struct stat st{};
+    if (::stat(FolderOf(strPath).c_str(), &st) == 0)
+        return !S_ISDIR(st.st_mode);
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
+} // namespace
 
 CFileException::CFileException(Cause cause, int nOsError, std::string strFileName)
     : m_cause(cause), m_lOsError(nOsError), m_strFileName(std::move(strFileName))
@@ -13,6 +29,14 @@ CFileException::CFileException(Cause cause, int nOsError, std::string strFileNam
 CFileException CFileException::FromErrno(int nErrno, std::string strFileName)
 {
     return CFileException(CauseFromErrno(nErrno), nErrno, std::move(strFileName));
+}
+
+CFileException CFileException::FromErrnoAt(int nErrno, std::string strFileName)
+{
+    CFileException e = FromErrno(nErrno, std::move(strFileName));
+    if (e.m_cause == fileNotFound && FolderIsMissing(e.m_strFileName))
+        e.m_cause = badPath;
+    return e;
 }
 
 CFileException::Cause CFileException::CauseFromErrno(int nErrno)

@@ -15,7 +15,7 @@ CReadFile::CReadFile(std::string strPath) : m_strPath(std::move(strPath))
         m_fd = ::open(m_strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
-        throw CFileException::FromErrno(errno, m_strPath);
+        throw CFileException::FromErrnoAt(errno, m_strPath);
     struct stat st{};
     int err = 0;
     if (::fstat(m_fd, &st) != 0)

@@ -2,6 +2,7 @@
 
 #include "framework/core/FileException.h"
 #include "framework/core/PathNames.h"
+#include "TemporaryFiles.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,7 +17,21 @@ namespace {
 
 constexpr unsigned kMaxNameAttempts = 100;
 
+// Root passes every access check, so a file with no write bit at all is
+// read-only by its bits alone; for everyone else the system's check decides
+// (bits, access lists, a read-only mount, the immutable attribute).
+bool MayBeWritten(const struct stat& st, const std::string& strPath)
+{
+    return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, strPath.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 } // namespace
+
+bool IsWritableFile(const std::string& strPath)
+{
+    struct stat st{};
+    return ::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && MayBeWritten(st, strPath);
+}
 
 CSafeSaveFile::CSafeSaveFile(std::string strPath, CFileCalls& calls)
     : m_calls(calls), m_strPath(std::move(strPath)), m_strTarget(m_strPath)
@@ -33,6 +48,9 @@ CSafeSaveFile::CSafeSaveFile(std::string strPath, CFileCalls& calls)
         // a save means.
         if (!S_ISREG(st.st_mode))
             Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
+        // The rename would replace it whatever its permissions say.
+        if (!MayBeWritten(st, m_strTarget))
+            Fail(EACCES);
         m_bKeepMode = true;
         m_mode = st.st_mode & 07777;
         m_uid = st.st_uid;
@@ -41,6 +59,7 @@ CSafeSaveFile::CSafeSaveFile(std::string strPath, CFileCalls& calls)
         Fail(errno);
     }
     m_strFolder = FolderOf(m_strTarget);
+    TemporaryFiles::RemoveLeftovers(m_strFolder, FileNameOf(m_strTarget));
     OpenTemporary();
 }
 
@@ -52,34 +71,45 @@ CSafeSaveFile::~CSafeSaveFile()
 void CSafeSaveFile::Fail(int nErrno)
 {
     Abort();
-    throw CFileException::FromErrno(nErrno, m_strPath);
+    throw CFileException::FromErrnoAt(nErrno, m_strPath);
 }
 
 std::string CSafeSaveFile::NextTemporaryName()
 {
     static std::minstd_rand s_random{std::random_device{}()};
     ++m_nAttempt;
-    return m_strFolder + "/." + FileNameOf(m_strTarget) + "." + std::to_string(::getpid()) + "-" +
-           std::to_string(s_random()) + ".tmp";
+    return TemporaryFiles::NameFor(m_strFolder, FileNameOf(m_strTarget), s_random());
 }
 
 void CSafeSaveFile::OpenTemporary()
 {
-    // The new file gets the mode a newly created file would get (0666 less the
-    // umask), or the old file's mode in Commit.
-    m_fd = m_calls.Open(m_strFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // Never more readable than the old file while being written: its bits
+    // (and owner) follow in Commit. A new file gets the usual mode at once.
+    const mode_t mode = m_bKeepMode ? (m_mode & 0600) : 0666;
+    m_fd = m_calls.Open(m_strFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (m_fd >= 0) {
         m_bUnnamed = true;
+        // Locked before it gets a name, so a clean-up never takes it for a leftover.
+        TemporaryFiles::Lock(m_fd);
         return;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         Fail(errno);
     while (m_nAttempt < kMaxNameAttempts) {
         std::string name = NextTemporaryName();
-        m_fd = m_calls.Open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        m_fd = m_calls.Open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
         if (m_fd >= 0) {
-            m_strTemp = std::move(name);
-            return;
+            // Between the creation and the lock another save's clean-up may
+            // have removed the file (it holds the lock while it does): then
+            // the next name.
+            struct stat st{};
+            if (TemporaryFiles::Lock(m_fd) != TemporaryFiles::LockResult::Taken &&
+                (::fstat(m_fd, &st) != 0 || st.st_nlink != 0)) {
+                m_strTemp = std::move(name);
+                return;
+            }
+            m_calls.Close(std::exchange(m_fd, -1));
+            continue;
         }
         if (errno != EEXIST)
             Fail(errno);
@@ -132,12 +162,16 @@ void CSafeSaveFile::Commit()
                 Fail(errno);
         }
     }
+    // A copy of the descriptor keeps the lock through the rename; closing the
+    // file itself first still reports what the close reports.
+    m_nLockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     const int fd = std::exchange(m_fd, -1);
     if (m_calls.Close(fd) != 0)
         Fail(errno);
     if (m_calls.Rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0)
         Fail(errno);
     m_strTemp.clear();
+    ReleaseLock();
     // The rename itself reaches the disk with the folder; the file is saved
     // either way, so a failure here changes nothing for the user.
     const int dir = ::open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -149,10 +183,18 @@ void CSafeSaveFile::Commit()
 
 void CSafeSaveFile::Abort() noexcept
 {
-    if (m_fd >= 0)
-        m_calls.Close(std::exchange(m_fd, -1));
+    // Removed while still locked, so no clean-up meets it half-gone.
     if (!m_strTemp.empty()) {
         m_calls.Unlink(m_strTemp.c_str());
         m_strTemp.clear();
     }
+    if (m_fd >= 0)
+        m_calls.Close(std::exchange(m_fd, -1));
+    ReleaseLock();
+}
+
+void CSafeSaveFile::ReleaseLock() noexcept
+{
+    if (m_nLockFd >= 0)
+        ::close(std::exchange(m_nLockFd, -1));
 }

@@ -21,10 +21,12 @@ public:
     void DeleteContents() override;
     void Serialize(CArchive& ar) override;
 
-    // A file may be cut short by at most this many entries (512 KiB); a count
-    // that claims more than the data can be is refused when loading.
-    static constexpr std::uint64_t kMaxMissingEntries = 65536;
-    static std::uint64_t MaxEntriesFor(std::uint64_t nBytesLeft);
+    // The longest record a file may hold. A loaded and replayed entry costs up
+    // to about 56 bytes (8 in the record, 48 in the strings of a record that
+    // keeps playing on one cell), 72 while the storage grows, so a record at
+    // the bound needs under 80 MiB. A larger count is refused before anything
+    // is allocated; up to it a file cut short loads with zeros.
+    static constexpr std::uint32_t kMaxRecordEntries = 1U << 20;
 
     // Grid
     StoneColor CellAt(BoardPoint p) const { return m_board[p.row][p.col]; }   // p inside the grid

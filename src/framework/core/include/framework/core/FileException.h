@@ -25,6 +25,9 @@ public:
     CFileException(Cause cause, int nOsError, std::string strFileName);
     // From an errno value, the cause chosen by CauseFromErrno.
     static CFileException FromErrno(int nErrno, std::string strFileName);
+    // The same for an error got at that path, which is looked at: a file not
+    // found because its folder is missing is a bad path.
+    static CFileException FromErrnoAt(int nErrno, std::string strFileName);
     static Cause CauseFromErrno(int nErrno);
 
     Cause m_cause;
@@ -44,7 +47,7 @@ class CArchiveException : public std::exception
 public:
     enum Cause {
         endOfFile,   // the file ends inside a value that must be there
-        badCount,    // a count no record can hold, or far beyond the data present
+        badCount,    // a count beyond the longest record the program takes
     };
 
     explicit CArchiveException(Cause cause) : m_cause(cause) {}
