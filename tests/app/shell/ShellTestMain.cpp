@@ -1,3 +1,5 @@
+#include "framework/qt/LeakCheckNow.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -10,5 +12,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int nResult = RUN_ALL_TESTS();
+    LeakCheckNow();
+    return nResult;
 }
