@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 #include "framework/qt/QtText.h"
 
+#include "framework/qt/DialogPlacement.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>
@@ -54,6 +55,12 @@ CAboutBox::CAboutBox(QWidget* pParent)
     m_pIcon->setPixmap(QApplication::windowIcon().pixmap(rcIcon.size()));
     m_pOk->setGeometry(rcOk);
     setFixedSize(FromDialogUnits(0, 0, kWidthDlu, kHeightDlu).size());
+}
+
+void CAboutBox::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    CenterOnOwner(this, parentWidget());
 }
 
 QSizeF CAboutBox::DialogUnit() const

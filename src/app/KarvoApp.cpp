@@ -96,6 +96,7 @@ bool CKarvoApp::InitInstance(const QStringList& args)
     // Qt's own dialogs (files, printing, preview) speak the program's language.
     LoadTranslations();
     SetUserInterface(m_env.pUI ? m_env.pUI : &m_ui);
+    m_ui.SetIconLoader(&CKarvoApp::LoadWindowIcon);
 
     // The settings: recent files and the preview's page count.
     m_pProfile->LoadStdProfileSettings();
@@ -341,9 +342,14 @@ void CKarvoApp::ActivateMainWindow()
 
 void CKarvoApp::LoadWindowIcon()
 {
+    static bool s_bLoaded = false;   // once: the first box may come before the first paint
+    if (s_bLoaded)
+        return;
     QPixmap icon;
-    if (icon.loadFromData(QByteArray(Packaging::kAppIcon), "SVG"))
+    if (icon.loadFromData(QByteArray(Packaging::kAppIcon), "SVG")) {
         QApplication::setWindowIcon(QIcon(icon));
+        s_bLoaded = true;
+    }
 }
 
 void CKarvoApp::RegisterShellFileTypes()

@@ -3,6 +3,7 @@
 
 #include "framework/core/DocString.h"
 #include "framework/core/StandardTexts.h"
+#include "framework/qt/MessageBox.h"
 #include "resources/StringTable.h"
 
 #include <QAbstractButton>
@@ -44,16 +45,23 @@ std::optional<std::string> RunFileDialog(QWidget* pOwner, QFileDialog::AcceptMod
 
 } // namespace
 
+void CQtUserInterface::EnsureWindowIcon() const
+{
+    if (m_fnEnsureIcon)
+        m_fnEnsureIcon();
+}
+
 void CQtUserInterface::ShowMessage(const std::string& strText)
 {
-    QMessageBox box(QMessageBox::Warning, Caption(), QString::fromStdString(strText),
-                    QMessageBox::Ok, m_pOwner);
+    EnsureWindowIcon();
+    CMessageBox box(QMessageBox::Warning, Caption(), QString::fromStdString(strText), QMessageBox::Ok, m_pOwner);
     box.exec();
 }
 
 PromptAnswer CQtUserInterface::AskYesNoCancel(const std::string& strText)
 {
-    QMessageBox box(QMessageBox::Question, Caption(), QString::fromStdString(strText),
+    EnsureWindowIcon();
+    CMessageBox box(QMessageBox::Question, Caption(), QString::fromStdString(strText),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_pOwner);
     box.button(QMessageBox::Yes)->setText(LoadQString(AfxStr::ButtonYes));
     box.button(QMessageBox::No)->setText(LoadQString(AfxStr::ButtonNo));

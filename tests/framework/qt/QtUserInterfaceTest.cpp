@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
 
 #include <functional>
 
@@ -150,3 +153,78 @@ TEST(QtUserInterface, SaveDialogTitleProposedNameExtensionAndReplaceQuestion)
 }
 
 } // namespace
+
+namespace {
+
+// A window to own the boxes, somewhere off the screen's middle.
+struct Owner
+{
+    QWidget window;
+    Owner()
+    {
+        window.setGeometry(40, 30, 500, 400);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+} // namespace
+
+TEST(QtUserInterface, BoxesSitInTheMiddleOfTheirOwnerAndShowTheirCaption)
+{
+    Owner owner;
+    CQtUserInterface ui;
+    ui.SetOwner(&owner.window);
+    for (bool bPrompt : {false, true}) {
+        QRect box;
+        WhenBoxOpens([&box](QMessageBox* pBox) { box = pBox->frameGeometry(); }, QMessageBox::Cancel);
+        if (bPrompt)
+            ui.AskYesNoCancel("将改动保存到 a.krv？");
+        else
+            ui.ShowMessage("禁手!");
+        ASSERT_FALSE(box.isEmpty()) << bPrompt;
+        EXPECT_LE((box.center() - owner.window.frameGeometry().center()).manhattanLength(), 2) << bPrompt;
+        EXPECT_GE(box.width(), 260) << bPrompt;   // room for "Karvo" beside the title bar's buttons
+    }
+}
+
+TEST(QtUserInterface, ABoxNamingAVeryLongPathStillFitsTheScreen)
+{
+    Owner owner;
+    CQtUserInterface ui;
+    ui.SetOwner(&owner.window);
+    const std::string path = "/" + std::string(3000, 'x') + "/" + std::string(200, 'y') + ".krv";
+    const QRect screen = owner.window.screen()->availableGeometry();
+    QRect box;
+    QString shown;
+    WhenBoxOpens(
+        [&](QMessageBox* pBox) {
+            box = pBox->frameGeometry();
+            shown = pBox->text();
+        },
+        QMessageBox::Ok);
+    ui.ShowMessage("没有找到 " + path + "。");
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_TRUE(screen.contains(box)) << box.width() << " x " << box.height();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("没有找到 /xxx")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("y.krv。")));
+}
+
+TEST(QtUserInterface, ABoxHasTheProgramsIconEvenBeforeAnyWindowHasOne)
+{
+    QApplication::setWindowIcon(QIcon());
+    CQtUserInterface ui;
+    int nLoads = 0;
+    ui.SetIconLoader([&nLoads] {
+        ++nLoads;
+        QPixmap red(32, 32);
+        red.fill(Qt::red);
+        QApplication::setWindowIcon(QIcon(red));
+    });
+    bool bIcon = false;
+    WhenBoxOpens([&bIcon](QMessageBox* pBox) { bIcon = !pBox->windowIcon().isNull(); }, QMessageBox::Ok);
+    ui.ShowMessage("禁手!");
+    EXPECT_TRUE(bIcon);
+    EXPECT_EQ(nLoads, 1);
+    QApplication::setWindowIcon(QIcon());
+}

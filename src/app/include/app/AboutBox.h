@@ -24,6 +24,9 @@ public:
     // Pixels of one horizontal and one vertical dialog unit for the box's font.
     QSizeF DialogUnit() const;
 
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
 private:
     QRect FromDialogUnits(int x, int y, int cx, int cy) const;
 

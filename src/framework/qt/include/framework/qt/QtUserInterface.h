@@ -2,6 +2,8 @@
 
 #include "framework/core/UserInterface.h"
 
+#include <functional>
+
 class QWidget;
 
 // The interface the running program installs: Qt's modal dialogs, owned by
@@ -10,6 +12,9 @@ class CQtUserInterface final : public CUserInterface
 {
 public:
     void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
+    // Run before a box shows, so that it has the program's icon even before
+    // the main window's first paint (when the icon is loaded otherwise).
+    void SetIconLoader(std::function<void()> fnEnsureIcon) { m_fnEnsureIcon = std::move(fnEnsureIcon); }
 
     void ShowMessage(const std::string& strText) override;
     PromptAnswer AskYesNoCancel(const std::string& strText) override;
@@ -17,5 +22,8 @@ public:
     std::optional<std::string> ChooseFileToSave(const std::string& strProposed) override;
 
 private:
+    void EnsureWindowIcon() const;
+
     QWidget* m_pOwner = nullptr;
+    std::function<void()> m_fnEnsureIcon;
 };
