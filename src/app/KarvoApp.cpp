@@ -11,6 +11,7 @@
 #include "resources/Version.h"
 #include "app/shell/PackagingData.h"
 #include "app/shell/ShellRegistration.h"
+#include "app/shell/StartupRegistration.h"
 #include "framework/core/UserInterface.h"
 #include "framework/qt/PrintSetup.h"
 #include "view/KarvoView.h"
@@ -341,9 +342,7 @@ void CKarvoApp::LoadWindowIcon()
 
 void CKarvoApp::RegisterShellFileTypes()
 {
-    const CShellRegistration registration = CShellRegistration::ForCurrentUser();
-    if (registration.RegisterShellFileTypes())
-        registration.RefreshDatabases();
+    UpdateUserRegistration(CShellRegistration::ForCurrentUser());
 }
 
 void CKarvoApp::UpdateRecentFileMenu()
