@@ -83,7 +83,8 @@ int CKarvoApp::Run(const QStringList& args)
     // For the start-up benchmark: the window has had its first paint once
     // InitInstance returns, so end there.
     const bool bQuitAfterFirstPaint = qEnvironmentVariableIsSet("KARVO_QUIT_AFTER_FIRST_PAINT");
-    if (InitInstance(args) && !bQuitAfterFirstPaint)
+    // A signal during start-up asked to end before the loop could hear it.
+    if (InitInstance(args) && !bQuitAfterFirstPaint && !m_bEnding)
         m_nExitCode = QApplication::exec();
     return ExitInstance();
 }
@@ -110,6 +111,7 @@ bool CKarvoApp::InitInstance(const QStringList& args)
     // Shell open: requests from the desktop and from later starts. When another
     // Karvo already listens, this one simply runs on its own.
     if (bStays) {
+        WatchForTheEnd();
         QObject::connect(&m_channel, &CShellChannel::commandReceived, &m_channel,
                          [this](const CShellCommand& cmd) {
                              // Out of the socket's own handling: the request may open dialogs.
@@ -146,9 +148,29 @@ bool CKarvoApp::InitInstance(const QStringList& args)
 
 int CKarvoApp::ExitInstance()
 {
+    SaveSettings();
+    return m_nExitCode;
+}
+
+void CKarvoApp::SaveSettings()
+{
     m_pProfile->m_nNumPreviewPages = PrintSetup().m_nPreviewPages;
     m_pProfile->SaveStdProfileSettings();
-    return m_nExitCode;
+}
+
+void CKarvoApp::WatchForTheEnd()
+{
+    // A kill or a closed terminal leaves the loop as Exit would, but asks
+    // nothing and closes no game: there is nobody to answer, and an unsaved
+    // game is kept for the next start.
+    m_pTermination = std::make_unique<CTerminationSignals>();
+    QObject::connect(m_pTermination.get(), &CTerminationSignals::terminationRequested,
+                     m_pTermination.get(), [this] {
+                         m_bEnding = true;
+                         QCoreApplication::exit(0);
+                     });
+    m_pSessionEnd = std::make_unique<CSessionEnd>(
+        CSessionEnd::Handlers{[this] { return m_docManager.SaveModified(); }, [this] { SaveSettings(); }});
 }
 
 void CKarvoApp::LoadTranslations()
