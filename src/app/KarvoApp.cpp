@@ -34,8 +34,6 @@
 
 namespace {
 
-// How long a shell request waits while a dialog is open before it tries again.
-constexpr int kBusyRetryMs = 250;
 // Longest wait for the window system to show the new window before the loop runs.
 constexpr int kMaxExposeWaitMs = 2000;
 
@@ -47,6 +45,7 @@ CKarvoApp::CKarvoApp(CAppEnvironment env)
                                  : std::make_unique<CProfileSettings>())
     , m_docManager(m_doc, m_pProfile->RecentFiles(), [this] { UpdateRecentFileMenu(); },
                    [this] { ActivateMainWindow(); })
+    , m_shellRequests(m_channel, [this](const CShellCommand& cmd) { OnShellCommand(cmd); })
 {
     MapCommands();
 }
@@ -112,11 +111,6 @@ bool CKarvoApp::InitInstance(const QStringList& args)
     // Karvo already listens, this one simply runs on its own.
     if (bStays) {
         WatchForTheEnd();
-        QObject::connect(&m_channel, &CShellChannel::commandReceived, &m_channel,
-                         [this](const CShellCommand& cmd) {
-                             // Out of the socket's own handling: the request may open dialogs.
-                             QTimer::singleShot(0, &m_channel, [this, cmd] { OnShellCommand(cmd); });
-                         });
         m_channel.Listen(m_env.strChannelName.isEmpty() ? CShellChannel::DefaultServerName()
                                                         : m_env.strChannelName);
     }
@@ -318,11 +312,6 @@ void CKarvoApp::AwaitShellOpen()
 
 void CKarvoApp::OnShellCommand(const CShellCommand& cmd)
 {
-    // Not into a dialog that is waiting for the user.
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(kBusyRetryMs, &m_channel, [this, cmd] { OnShellCommand(cmd); });
-        return;
-    }
     const bool bWasAwaiting = std::exchange(m_bAwaitingShellOpen, false);
     if (!CreateMainFrame())
         return;

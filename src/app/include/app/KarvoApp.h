@@ -4,6 +4,7 @@
 
 #include "app/KarvoDocManager.h"
 #include "app/SessionEnd.h"
+#include "app/ShellRequests.h"
 #include "app/shell/CommandLineInfo.h"
 #include "app/shell/ProfileSettings.h"
 #include "app/shell/ShellChannel.h"
@@ -57,10 +58,11 @@ public:
     CKarvoDocManager& GetDocManager() { return m_docManager; }
     CProfileSettings& GetProfile() { return *m_pProfile; }
     CShellChannel& GetShellChannel() { return m_channel; }
+    CSessionEnd* GetSessionEnd() const { return m_pSessionEnd.get(); }
     const CCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
 
     void OnAppAbout();
-    // A request from the shell channel.
+    // A request from the shell channel, when no dialog is open.
     void OnShellCommand(const CShellCommand& cmd);
     // The user's desktop registration, brought up to date.
     void RegisterShellFileTypes();
@@ -90,6 +92,7 @@ private:
     CKarvoDoc m_doc;                           // outlives the frame and its views
     CKarvoDocManager m_docManager;
     CShellChannel m_channel;
+    CShellRequests m_shellRequests;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CTerminationSignals> m_pTermination;
     std::unique_ptr<CSessionEnd> m_pSessionEnd;
