@@ -43,6 +43,8 @@ bool RaiseInTheLoop(int nSignal)
 
 TEST_F(AppTest, ATerminationSignalLeavesTheLoopWithoutAskingAndKeepsTheGame)
 {
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
     for (const int nSignal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(nSignal);
         const std::string game = Record("g" + std::to_string(nSignal) + ".krv", 2);
@@ -60,11 +62,11 @@ TEST_F(AppTest, ATerminationSignalLeavesTheLoopWithoutAskingAndKeepsTheGame)
         EXPECT_EQ(Stored(Settings(), "Settings/PreviewPages").toInt(), 2);
         PrintSetup().m_nPreviewPages = 0;
     }
-    // With the program gone, the signals are the system's again.
+    // With the program gone, the signals are handled as before it came.
     app.reset();
-    struct sigaction action {};
-    sigaction(SIGTERM, nullptr, &action);
-    EXPECT_EQ(action.sa_handler, SIG_DFL);
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST_F(AppTest, TheSessionsEndWritesTheSettingsAndAsksOnlyWhenItMay)

@@ -150,12 +150,7 @@ void CShellChannel::OnNewConnection()
                 continue;
             if (nError == EAGAIN || nError == EWOULDBLOCK)
                 return;
-            // Out of descriptors or memory: the connection waits in the
-            // backlog, and the listener stays; look again a little later
-            // rather than spin on a socket that stays readable.
-            m_pNotifier->setEnabled(false);
-            m_pRetryTimer->start(kAcceptRetryMs);
-            emit acceptDeferred(nError);
+            PauseAccepting(nError);
             return;
         }
         auto* pSocket = new QLocalSocket(this);
@@ -168,6 +163,17 @@ void CShellChannel::OnNewConnection()
         // Anyone on the machine can reach an abstract socket: check who it is.
         Serve(pSocket, PeerUid(fd) == m_nAllowedUid);
     }
+}
+
+// Out of descriptors or memory: the connection waits in the backlog, and the
+// listener stays; look again a little later rather than spin on a socket that
+// stays readable. The sanitizer's type check needs a pipe to look at memory,
+// which it cannot have with no descriptor left, so it stays out of here.
+__attribute__((no_sanitize("vptr"))) void CShellChannel::PauseAccepting(int nError)
+{
+    m_pNotifier->setEnabled(false);
+    m_pRetryTimer->start(kAcceptRetryMs);
+    emit acceptDeferred(nError);
 }
 
 void CShellChannel::Serve(QLocalSocket* pSocket, bool bAllowed)

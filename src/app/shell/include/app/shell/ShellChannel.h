@@ -59,6 +59,7 @@ signals:
 
 private:
     void OnNewConnection();
+    void PauseAccepting(int nError);
     void Serve(QLocalSocket* pSocket, bool bAllowed);
 
     int m_nListenFd = -1;
