@@ -11,6 +11,7 @@
 #include "resources/Version.h"
 #include "app/shell/PackagingData.h"
 #include "app/shell/ShellRegistration.h"
+#include "app/shell/StartupRegistration.h"
 #include "framework/core/UserInterface.h"
 #include "framework/qt/Bitmaps.h"
 #include "framework/qt/PrintSetup.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-// How long a shell request waits while a dialog is open before it tries again.
-constexpr int kBusyRetryMs = 250;
 // Longest wait for the window system to show the new window before the loop runs.
 constexpr int kMaxExposeWaitMs = 2000;
 
@@ -47,6 +46,7 @@ CKarvoApp::CKarvoApp(CAppEnvironment env)
                                  : std::make_unique<CProfileSettings>())
     , m_docManager(m_doc, m_pProfile->RecentFiles(), [this] { UpdateRecentFileMenu(); },
                    [this] { ActivateMainWindow(); })
+    , m_shellRequests(m_channel, [this](const CShellCommand& cmd) { OnShellCommand(cmd); })
 {
     MapCommands();
 }
@@ -84,7 +84,8 @@ int CKarvoApp::Run(const QStringList& args)
     // For the start-up benchmark: the window has had its first paint once
     // InitInstance returns, so end there.
     const bool bQuitAfterFirstPaint = qEnvironmentVariableIsSet("KARVO_QUIT_AFTER_FIRST_PAINT");
-    if (InitInstance(args) && !bQuitAfterFirstPaint)
+    // A signal during start-up asked to end before the loop could hear it.
+    if (InitInstance(args) && !bQuitAfterFirstPaint && !m_bEnding)
         m_nExitCode = QApplication::exec();
     return ExitInstance();
 }
@@ -112,11 +113,7 @@ bool CKarvoApp::InitInstance(const QStringList& args)
     // Shell open: requests from the desktop and from later starts. When another
     // Karvo already listens, this one simply runs on its own.
     if (bStays) {
-        QObject::connect(&m_channel, &CShellChannel::commandReceived, &m_channel,
-                         [this](const CShellCommand& cmd) {
-                             // Out of the socket's own handling: the request may open dialogs.
-                             QTimer::singleShot(0, &m_channel, [this, cmd] { OnShellCommand(cmd); });
-                         });
+        WatchForTheEnd();
         m_channel.Listen(m_env.strChannelName.isEmpty() ? CShellChannel::DefaultServerName()
                                                         : m_env.strChannelName);
     }
@@ -148,9 +145,29 @@ bool CKarvoApp::InitInstance(const QStringList& args)
 
 int CKarvoApp::ExitInstance()
 {
+    SaveSettings();
+    return m_nExitCode;
+}
+
+void CKarvoApp::SaveSettings()
+{
     m_pProfile->m_nNumPreviewPages = PrintSetup().m_nPreviewPages;
     m_pProfile->SaveStdProfileSettings();
-    return m_nExitCode;
+}
+
+void CKarvoApp::WatchForTheEnd()
+{
+    // A kill or a closed terminal leaves the loop as Exit would, but asks
+    // nothing and closes no game: there is nobody to answer, and an unsaved
+    // game is kept for the next start.
+    m_pTermination = std::make_unique<CTerminationSignals>();
+    QObject::connect(m_pTermination.get(), &CTerminationSignals::terminationRequested,
+                     m_pTermination.get(), [this] {
+                         m_bEnding = true;
+                         QCoreApplication::exit(0);
+                     });
+    m_pSessionEnd = std::make_unique<CSessionEnd>(
+        CSessionEnd::Handlers{[this] { return m_docManager.SaveModified(); }, [this] { SaveSettings(); }});
 }
 
 void CKarvoApp::LoadTranslations()
@@ -303,11 +320,6 @@ void CKarvoApp::AwaitShellOpen()
 
 void CKarvoApp::OnShellCommand(const CShellCommand& cmd)
 {
-    // Not into a dialog that is waiting for the user.
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(kBusyRetryMs, &m_channel, [this, cmd] { OnShellCommand(cmd); });
-        return;
-    }
     const bool bWasAwaiting = std::exchange(m_bAwaitingShellOpen, false);
     if (!CreateMainFrame())
         return;
@@ -354,9 +366,7 @@ void CKarvoApp::LoadWindowIcon()
 
 void CKarvoApp::RegisterShellFileTypes()
 {
-    const CShellRegistration registration = CShellRegistration::ForCurrentUser();
-    if (registration.RegisterShellFileTypes())
-        registration.RefreshDatabases();
+    UpdateUserRegistration(CShellRegistration::ForCurrentUser());
 }
 
 void CKarvoApp::UpdateRecentFileMenu()

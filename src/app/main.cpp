@@ -1,4 +1,5 @@
 #include "app/ConsoleUserInterface.h"
+#include "app/InfoOptions.h"
 #include "app/KarvoApp.h"
 #include "app/StartPlatform.h"
 #include "app/shell/PackagingData.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer before Qt starts: no display needed.
+    if (const std::optional<int> nExit = AnswerInfoOptions(argc, argv))
+        return *nExit;
     // Every argument is the program's own: Qt sees none of them, so its
     // switches (-reverse, -qwindowtitle, -style ...) change nothing.
     QStringList args;

@@ -1,4 +1,5 @@
 #include "app/shell/PackagingData.h"
+#include "app/shell/ProgramTrust.h"
 #include "AppTestSupport.h"
 
 #include "framework/qt/StandardCommands.h"
@@ -16,6 +17,13 @@
 namespace {
 
 const std::string kUnregistered(LoadString(AfxStr::Unregistered));
+
+// Nothing is registered for a program that others could replace; the tests'
+// own program stands in for Karvo.
+bool ProgramIsRegistered()
+{
+    return IsTrustedProgramPath(QCoreApplication::applicationFilePath(), geteuid());
+}
 
 QString DesktopFile(const TempDir& dataHome)
 {
@@ -107,11 +115,13 @@ TEST_F(AppTest, PrintToAPdfNameWritesThatFileWithoutShowingTheWindow)
     EXPECT_EQ(Frame()->GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
     EXPECT_TRUE(ui.messages.empty());
     // The file types are registered before the program ends.
-    EXPECT_TRUE(QFileInfo::exists(DesktopFile(dataHome)));
+    EXPECT_EQ(QFileInfo::exists(DesktopFile(dataHome)), ProgramIsRegistered());
 }
 
 TEST_F(AppTest, FileTypesAreRegisteredAfterTheFirstPaint)
 {
+    if (!ProgramIsRegistered())
+        GTEST_SKIP() << "the test program lies in a folder that others can write to";
     ASSERT_TRUE(Start({}));
     EXPECT_FALSE(QFileInfo::exists(DesktopFile(dataHome)));   // not before the window is up
     QCoreApplication::processEvents();
@@ -121,6 +131,8 @@ TEST_F(AppTest, FileTypesAreRegisteredAfterTheFirstPaint)
 
 TEST_F(AppTest, UnregisterRemovesTheDesktopFilesAndTheSettingsAndWritesNothingBack)
 {
+    if (!ProgramIsRegistered())
+        GTEST_SKIP() << "the test program lies in a folder that others can write to";
     ASSERT_TRUE(Start({QString::fromStdString(Record("a.krv", 1))}));
     QCoreApplication::processEvents();
     app->ExitInstance();

@@ -50,22 +50,36 @@ void CRecentFileList::Add(const QString& strPath)
 {
     if (strPath.isEmpty())
         return;
+    const QStringList before = m_arrNames;
     const QString strFull = FullPath(strPath);
     m_arrNames.removeAll(strFull);
     m_arrNames.prepend(strFull);
     while (m_arrNames.size() > m_nSize)
         m_arrNames.removeLast();
+    Changed(before);
 }
 
 void CRecentFileList::Remove(int nIndex)
 {
-    if (nIndex >= 0 && nIndex < GetCount())
+    if (nIndex >= 0 && nIndex < GetCount()) {
+        const QStringList before = m_arrNames;
         m_arrNames.removeAt(nIndex);
+        Changed(before);
+    }
 }
 
 bool CRecentFileList::Remove(const QString& strPath)
 {
-    return m_arrNames.removeAll(FullPath(strPath)) > 0;
+    const QStringList before = m_arrNames;
+    const bool bRemoved = m_arrNames.removeAll(FullPath(strPath)) > 0;
+    Changed(before);
+    return bRemoved;
+}
+
+void CRecentFileList::Changed(const QStringList& before) const
+{
+    if (m_fnChanged && before != m_arrNames)
+        m_fnChanged();
 }
 
 QString CRecentFileList::GetDisplayName(int nIndex, const QString& strCurDir,

@@ -1,20 +1,33 @@
 #include "app/shell/ShellChannel.h"
 
 #include <QDeadlineTimer>
-#include <QLocalServer>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QLocalSocket>
+#include <QProcessEnvironment>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 const char kAccepted[] = "ok\n";
 const char kRefused[] = "refused\n";
+const char kBusy[] = "busy\n";
+
+constexpr int kBacklog = 64;
+// How long a listener out of descriptors waits before it accepts again.
+constexpr int kAcceptRetryMs = 100;
+constexpr qsizetype kMaxSessionNameBytes = 48;
 
 // Stops our side of the conversation once the answer has left. Closing a
 // local socket while the peer's bytes still wait unread in it resets the
@@ -40,37 +53,127 @@ std::optional<CShellCommand> DecodeMessage(const QByteArray& line)
 
 CShellChannel::CShellChannel(QObject* pParent)
     : QObject(pParent)
-    , m_pServer(new QLocalServer(this))
+    , m_pRetryTimer(new QTimer(this))
     , m_nAllowedUid(geteuid())
 {
-    m_pServer->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    connect(m_pServer, &QLocalServer::newConnection, this, &CShellChannel::OnNewConnection);
+    m_pRetryTimer->setSingleShot(true);
+    connect(m_pRetryTimer, &QTimer::timeout, this, [this] {
+        if (m_pNotifier)
+            m_pNotifier->setEnabled(true);
+        OnNewConnection();
+    });
 }
 
-CShellChannel::~CShellChannel() = default;
+CShellChannel::~CShellChannel()
+{
+    if (m_nListenFd >= 0)
+        ::close(m_nListenFd);
+}
 
 QString CShellChannel::DefaultServerName()
 {
-    return QStringLiteral("Karvo-shell-%1").arg(geteuid());
+    return ServerNameFor(geteuid(), DesktopSessionOf(QProcessEnvironment::systemEnvironment()));
+}
+
+QString CShellChannel::ServerNameFor(unsigned nUid, const QString& strSession)
+{
+    const QString strUser = QStringLiteral("Karvo-shell-%1").arg(nUid);
+    if (strSession.isEmpty())
+        return strUser;
+    // Kept to plain characters and short, whatever the session is called.
+    QByteArray part = strSession.toUtf8().toPercentEncoding(":");
+    if (part.size() > kMaxSessionNameBytes)
+        part = QCryptographicHash::hash(part, QCryptographicHash::Sha1).toHex();
+    return strUser + QLatin1Char('-') + QString::fromLatin1(part);
+}
+
+QString CShellChannel::DesktopSessionOf(const QProcessEnvironment& env)
+{
+    // The display the window would go to: requests from another one belong
+    // to the Karvo there.
+    const QString strWayland = env.value(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!strWayland.isEmpty())
+        return QStringLiteral("wayland:") + strWayland;
+    QString strDisplay = env.value(QStringLiteral("DISPLAY"));
+    if (!strDisplay.isEmpty()) {
+        // ":0", ":0.0" and "unix:0" are one display; the screen is not part of it.
+        const qsizetype nColon = strDisplay.lastIndexOf(QLatin1Char(':'));
+        const qsizetype nDot = strDisplay.indexOf(QLatin1Char('.'), nColon);
+        if (nColon >= 0 && nDot > nColon)
+            strDisplay.truncate(nDot);
+        if (strDisplay.startsWith(QLatin1String("unix:")))
+            strDisplay.remove(0, 4);
+        return QStringLiteral("x11") + (strDisplay.startsWith(QLatin1Char(':')) ? QString() : QStringLiteral(":"))
+               + strDisplay;
+    }
+    const QString strSession = env.value(QStringLiteral("XDG_SESSION_ID"));
+    return strSession.isEmpty() ? QString() : QStringLiteral("session:") + strSession;
 }
 
 bool CShellChannel::Listen(const QString& strName)
 {
-    return m_pServer->listen(strName);
+    if (m_nListenFd >= 0)
+        return false;
+    const QByteArray name = QFile::encodeName(strName);
+    sockaddr_un addr{};
+    if (name.isEmpty() || static_cast<std::size_t>(name.size()) + 1 > sizeof addr.sun_path)
+        return false;
+    // The abstract namespace: no file that a crash could leave behind.
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path + 1, name.constData(), static_cast<std::size_t>(name.size()));
+    const auto nLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), nLength) != 0 || ::listen(fd, kBacklog) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_nListenFd = fd;
+    m_pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_pNotifier, &QSocketNotifier::activated, this, &CShellChannel::OnNewConnection);
+    return true;
 }
 
 bool CShellChannel::IsListening() const
 {
-    return m_pServer->isListening();
+    return m_nListenFd >= 0;
 }
 
 void CShellChannel::OnNewConnection()
 {
-    while (QLocalSocket* pSocket = m_pServer->nextPendingConnection()) {
+    while (m_nListenFd >= 0) {
+        const int fd = ::accept4(m_nListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            const int nError = errno;
+            if (nError == EINTR || nError == ECONNABORTED || nError == EPROTO)
+                continue;
+            if (nError == EAGAIN || nError == EWOULDBLOCK)
+                return;
+            PauseAccepting(nError);
+            return;
+        }
+        auto* pSocket = new QLocalSocket(this);
+        if (!pSocket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+            ::close(fd);
+            delete pSocket;
+            continue;
+        }
         connect(pSocket, &QLocalSocket::disconnected, pSocket, &QObject::deleteLater);
         // Anyone on the machine can reach an abstract socket: check who it is.
-        Serve(pSocket, PeerUid(pSocket->socketDescriptor()) == m_nAllowedUid);
+        Serve(pSocket, PeerUid(fd) == m_nAllowedUid);
     }
+}
+
+// Out of descriptors or memory: the connection waits in the backlog, and the
+// listener stays; look again a little later rather than spin on a socket that
+// stays readable. The sanitizer's type check needs a pipe to look at memory,
+// which it cannot have with no descriptor left, so it stays out of here.
+__attribute__((no_sanitize("vptr"))) void CShellChannel::PauseAccepting(int nError)
+{
+    m_pNotifier->setEnabled(false);
+    m_pRetryTimer->start(kAcceptRetryMs);
+    emit acceptDeferred(nError);
 }
 
 void CShellChannel::Serve(QLocalSocket* pSocket, bool bAllowed)
@@ -119,9 +222,17 @@ void CShellChannel::Serve(QLocalSocket* pSocket, bool bAllowed)
             return;
         }
         const std::optional<CShellCommand> cmd = DecodeMessage(pBuffer->left(nEnd));
-        finish(cmd ? kAccepted : kRefused);
-        if (cmd)
-            emit commandReceived(*cmd);
+        if (!cmd) {
+            finish(kRefused);
+            return;
+        }
+        // Too many waiting already: said so, and dropped.
+        if (m_fnAdmit && !m_fnAdmit()) {
+            finish(kBusy);
+            return;
+        }
+        finish(kAccepted);
+        emit commandReceived(*cmd);
     });
 
     if (bAllowed)

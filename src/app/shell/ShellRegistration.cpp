@@ -1,5 +1,6 @@
 #include "app/shell/ShellRegistration.h"
 
+#include "app/shell/OwnFiles.h"
 #include "app/shell/PackagingData.h"
 
 #include <QCoreApplication>
@@ -7,30 +8,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 
-
-QByteArray ReadAll(const QString& strPath)
+// When the file at strPath was last changed, or nothing when it is not there.
+std::optional<timespec> ChangeTime(const QString& strPath)
 {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    struct stat st {};
+    if (stat(QFile::encodeName(strPath).constData(), &st) != 0)
+        return std::nullopt;
+    return st.st_mtim;
 }
 
-bool WriteAtomically(const QString& strPath, const QByteArray& content)
+bool Older(const timespec& a, const timespec& b)
 {
-    if (!QDir().mkpath(QFileInfo(strPath).absolutePath()))
-        return false;
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size() || !file.flush())
-        return false;
-    return file.commit();
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
 // Runs a tool with its arguments, never through a shell.
@@ -97,11 +92,12 @@ bool CShellRegistration::RegisterShellFileTypes() const
     const QDir home(m_strDataHome);
     for (const CRegistrationFile& file : Files()) {
         const QString strPath = home.filePath(file.strPath);
-        if (ReadAll(strPath) == file.content && QFileInfo(strPath).isFile())
+        if (ReadOwnFile(strPath, file.content.size()) == file.content)
             continue;
-        if (!WriteAtomically(strPath, file.content))
+        const WriteResult result = WriteOwnFile(strPath, file.content);
+        if (result == WriteResult::Failed)
             break;
-        bChanged = true;
+        bChanged = bChanged || result == WriteResult::Written;
     }
     return bChanged;
 }
@@ -113,8 +109,45 @@ bool CShellRegistration::UnregisterShellFileTypes() const
     bool bRemoved = false;
     const QDir home(m_strDataHome);
     for (const CRegistrationFile& file : Files())
-        bRemoved = QFile::remove(home.filePath(file.strPath)) || bRemoved;
+        bRemoved = RemoveOwnFile(home.filePath(file.strPath)) || bRemoved;
     return bRemoved;
+}
+
+bool CShellRegistration::RemoveEarlierCopies(const std::function<bool(const QString&)>& fnProgram) const
+{
+    if (m_strDataHome.isEmpty())
+        return false;
+    const QDir home(m_strDataHome);
+    bool bRemoved = false;
+    for (const CRegistrationFile& file : Files()) {
+        const QString strPath = home.filePath(file.strPath);
+        if (file.strPath != DesktopFilePath()) {
+            bRemoved = RemoveOwnFile(strPath, file.content) || bRemoved;
+            continue;
+        }
+        // The entry names the program it was written for; it is ours only
+        // when it is, byte for byte, what would be written for that program.
+        const std::optional<QByteArray> entry = ReadOwnFile(strPath);
+        const std::optional<QString> program = entry ? DesktopEntryProgram(*entry) : std::nullopt;
+        if (!program || !fnProgram(*program))
+            continue;
+        for (const CRegistrationFile& written : CShellRegistration(m_strDataHome, *program).Files())
+            if (written.strPath == file.strPath && written.content == *entry)
+                bRemoved = RemoveOwnFile(strPath, *entry) || bRemoved;
+    }
+    return bRemoved;
+}
+
+bool CShellRegistration::DatabasesOutOfDate() const
+{
+    const QDir home(m_strDataHome);
+    const auto outOfDate = [&home](const QString& strSource, const char* szDatabase) {
+        const std::optional<timespec> source = ChangeTime(home.filePath(strSource));
+        const std::optional<timespec> database = ChangeTime(home.filePath(QLatin1String(szDatabase)));
+        return source && (!database || Older(*database, *source));
+    };
+    const QString strMime = QStringLiteral("mime/packages/%1.xml").arg(QLatin1String(Packaging::kAppId));
+    return outOfDate(strMime, "mime/mime.cache") || outOfDate(DesktopFilePath(), "applications/mimeinfo.cache");
 }
 
 void CShellRegistration::RefreshDatabases(bool bWait) const
@@ -126,45 +159,18 @@ void CShellRegistration::RefreshDatabases(bool bWait) const
         RunTool("update-desktop-database", {home.filePath(QStringLiteral("applications"))}, bWait);
 }
 
-QString DesktopExecArgument(const QString& strArg, bool bAlwaysQuote)
+std::optional<QString> DesktopEntryProgram(const QByteArray& entry)
 {
-    static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    bool bQuote = bAlwaysQuote || strArg.isEmpty();
-    for (QChar c : strArg)
-        bQuote = bQuote || kReserved.contains(c);
-    QString strOut;
-    if (bQuote)
-        strOut += QLatin1Char('"');
-    for (QChar c : strArg) {
-        if (c == QLatin1Char('%'))
-            strOut += QLatin1Char('%');
-        else if (bQuote && (c == QLatin1Char('"') || c == QLatin1Char('`')
-                            || c == QLatin1Char('$') || c == QLatin1Char('\\')))
-            strOut += QLatin1Char('\\');
-        strOut += c;
+    bool bMainGroup = false;
+    for (const QByteArray& rawLine : entry.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('['))
+            bMainGroup = line == "[Desktop Entry]";
+        else if (bMainGroup && line.startsWith("Exec")) {
+            const qsizetype nEquals = line.indexOf('=');
+            if (nEquals > 0 && line.left(nEquals).trimmed() == "Exec")
+                return DesktopExecProgram(QString::fromUtf8(line.mid(nEquals + 1).trimmed()));
+        }
     }
-    if (bQuote)
-        strOut += QLatin1Char('"');
-    return strOut;
-}
-
-QString DesktopStringValue(const QString& strValue)
-{
-    QString strOut;
-    for (qsizetype i = 0; i < strValue.size(); ++i) {
-        const QChar c = strValue[i];
-        if (c == QLatin1Char('\\'))
-            strOut += QLatin1String("\\\\");
-        else if (c == QLatin1Char('\n'))
-            strOut += QLatin1String("\\n");
-        else if (c == QLatin1Char('\t'))
-            strOut += QLatin1String("\\t");
-        else if (c == QLatin1Char('\r'))
-            strOut += QLatin1String("\\r");
-        else if (c == QLatin1Char(' ') && i == 0)
-            strOut += QLatin1String("\\s");
-        else
-            strOut += c;
-    }
-    return strOut;
+    return std::nullopt;
 }

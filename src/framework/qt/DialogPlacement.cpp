@@ -32,9 +32,9 @@ void CenterOnOwner(QWidget* pDialog, const QWidget* pOwner)
         outer.moveLeft(std::max(outer.left(), screen.left()));
         outer.moveTop(std::max(outer.top(), screen.top()));
     }
-    // Not shown yet, a window has no frame Qt knows of: the position given is
-    // where the window manager puts its inside, so the frame goes above and left.
-    pDialog->move(outer.topLeft() + QPoint(frame.left(), frame.top()));
+    // The inside's place, which every platform takes the same way (a position
+    // alone may mean the frame's or the inside's before the window is shown).
+    pDialog->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), pDialog->size()));
 }
 
 QString FitWordsToWidth(const QString& strText, const QWidget* pWidget, int nMaxWidth)

@@ -157,8 +157,10 @@ TEST_F(ProfileTest, WritesTheListAtExitAndThePageCountOnlyWhenSet)
 TEST_F(ProfileTest, UnregisterRemovesTheFileAndWritesNothingAfter)
 {
     const QString strDir = m_dir.filePath("config");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, strDir);
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(strDir));
     CProfileSettings profile;
+    qputenv("XDG_CONFIG_HOME", oldConfig);
     const QString strFile = strDir + "/Local AppWizard-Generated Applications/Karvo.conf";
     EXPECT_EQ(profile.FileName(), strFile);
 

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QProcessEnvironment>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -283,6 +286,141 @@ TEST(ShellChannelClient, PeerUidOfAPairIsOurOwn)
     close(fds[0]);
     close(fds[1]);
     EXPECT_EQ(PeerUid(-1), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShellChannelName, OneChannelPerUserAndDesktopSession)
+{
+    struct Case
+    {
+        const char* szWhat;
+        QStringList env;   // NAME=value
+        QString strSession;
+    };
+    const Case cases[] = {
+        {"X display", {"DISPLAY=:0"}, "x11:0"},
+        {"its screen is the same display", {"DISPLAY=:0.1"}, "x11:0"},
+        {"unix: is the same display", {"DISPLAY=unix:0"}, "x11:0"},
+        {"another X server", {"DISPLAY=:1"}, "x11:1"},
+        {"a forwarded display", {"DISPLAY=localhost:10.0"}, "x11:localhost:10"},
+        {"Wayland before its X display", {"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"}, "wayland:wayland-0"},
+        {"no display: the login session", {"XDG_SESSION_ID=c2"}, "session:c2"},
+        {"nothing at all", {}, ""},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment env;
+        for (const QString& strPair : c.env)
+            env.insert(strPair.section('=', 0, 0), strPair.section('=', 1));
+        EXPECT_EQ(CShellChannel::DesktopSessionOf(env), c.strSession) << c.szWhat;
+    }
+    EXPECT_EQ(CShellChannel::ServerNameFor(1000, "x11:0"), "Karvo-shell-1000-x11:0");
+    EXPECT_EQ(CShellChannel::ServerNameFor(1000, ""), "Karvo-shell-1000");
+    EXPECT_NE(CShellChannel::ServerNameFor(1000, "x11:0"), CShellChannel::ServerNameFor(1000, "x11:1"));
+    EXPECT_NE(CShellChannel::ServerNameFor(1000, "x11:0"), CShellChannel::ServerNameFor(1001, "x11:0"));
+    // Odd or long session names still give a short name of plain characters.
+    const QString strOdd = CShellChannel::ServerNameFor(1000, "wayland:/run/user/1000/wayland 0\n" + QString(300, 'x'));
+    EXPECT_LE(strOdd.size(), 80);
+    EXPECT_FALSE(strOdd.contains(' ') || strOdd.contains('\n') || strOdd.contains('/'));
+}
+
+// Two desktops of one user: each program listens on its own, and a request
+// reaches the one of its own desktop only.
+TEST(ShellChannelName, TwoDesktopsOfOneUserEachHaveTheirProgram)
+{
+    const QString strSuffix = QStringLiteral("-test-%1").arg(getpid());
+    CShellChannel first;
+    CShellChannel second;
+    ASSERT_TRUE(first.Listen(CShellChannel::ServerNameFor(geteuid(), "x11:0" + strSuffix)));
+    ASSERT_TRUE(second.Listen(CShellChannel::ServerNameFor(geteuid(), "x11:1" + strSuffix)));
+    std::vector<QString> firstGot;
+    std::vector<QString> secondGot;
+    QObject::connect(&first, &CShellChannel::commandReceived, [&](const CShellCommand& c) { firstGot.push_back(c.strFile); });
+    QObject::connect(&second, &CShellChannel::commandReceived, [&](const CShellCommand& c) { secondGot.push_back(c.strFile); });
+    const QString strToSecond = CShellChannel::ServerNameFor(geteuid(), "x11:1" + strSuffix);
+    EXPECT_EQ(RunClient([&] { return SendRaw(strToSecond, "[open(\"/g/b.krv\")]\n"); }), "ok\n");
+    EXPECT_TRUE(firstGot.empty());
+    EXPECT_EQ(secondGot, std::vector<QString>{"/g/b.krv"});
+}
+
+TEST_F(ShellChannelTest, RequestsBeyondWhatMayWaitAreAnsweredBusy)
+{
+    int nRoom = 2;
+    m_channel.SetAdmission([&nRoom] { return nRoom-- > 0; });
+    const QString strName = m_strName;
+    std::vector<QByteArray> answers;
+    for (int i = 0; i < 4; ++i)
+        answers.push_back(RunClient([&] { return SendRaw(strName, "[open(\"/g/a.krv\")]\n"); }));
+    EXPECT_EQ(answers, (std::vector<QByteArray>{"ok\n", "ok\n", "busy\n", "busy\n"}));
+    EXPECT_EQ(m_received.size(), 2u);
+    EXPECT_FALSE(RunClient([&] { return SendShellCommand({CShellCommand::Open, "/g/c.krv", {}, {}, {}}, strName) ? "yes" : "no"; }) == "yes");
+    // Nonsense is still refused, not counted.
+    EXPECT_EQ(RunClient([&] { return SendRaw(strName, "nonsense\n"); }), "refused\n");
+}
+
+// Out of descriptors when a client connects: the channel must not close.
+// The client's socket is made first, then every free descriptor is taken,
+// so the channel's accept fails with EMFILE; once they are given back, the
+// waiting client is served, and so is a later one.
+TEST_F(ShellChannelTest, RunningOutOfDescriptorsDoesNotCloseTheChannel)
+{
+    rlimit oldLimit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &oldLimit), 0);
+    const int nClient = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(nClient, 0);
+    int nDeferred = 0;
+    QObject::connect(&m_channel, &CShellChannel::acceptDeferred, [&](int nError) {
+        EXPECT_EQ(nError, EMFILE);
+        ++nDeferred;
+    });
+
+    // A low limit, so that filling the table takes few descriptors.
+    const int nHighest = dup(0);
+    ASSERT_GE(nHighest, 0);
+    close(nHighest);
+    rlimit low = oldLimit;
+    low.rlim_cur = static_cast<rlim_t>(std::max(nHighest, nClient) + 32);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> fillers;
+    for (int fd; (fd = dup(0)) >= 0;)
+        fillers.push_back(fd);
+    ASSERT_EQ(errno, EMFILE);
+
+    const QByteArray name = m_strName.toUtf8();
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+    const auto nLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const bool bConnected = ::connect(nClient, reinterpret_cast<const sockaddr*>(&addr), nLength) == 0;
+    const char message[] = "[open(\"/g/a.krv\")]\n";
+    const bool bSent = bConnected && send(nClient, message, sizeof message - 1, MSG_NOSIGNAL) == sizeof message - 1;
+    QElapsedTimer timer;
+    timer.start();
+    while (nDeferred == 0 && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int fd : fillers)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &oldLimit);
+    ASSERT_TRUE(bSent);
+    ASSERT_GT(nDeferred, 0) << "the channel never tried to accept";
+    EXPECT_TRUE(m_channel.IsListening());
+
+    // The waiting client gets its answer.
+    QByteArray answer;
+    while (!answer.contains('\n') && timer.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        char buffer[16];
+        const ssize_t n = recv(nClient, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            answer.append(buffer, n);
+    }
+    close(nClient);
+    EXPECT_EQ(answer, "ok\n");
+    const QString strName = m_strName;
+    EXPECT_EQ(RunClient([&] { return SendRaw(strName, "[open(\"/g/b.krv\")]\n"); }), "ok\n");
+    EXPECT_EQ(m_received.size(), 2u);
 }
 
 } // namespace

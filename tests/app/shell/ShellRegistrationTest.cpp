@@ -1,4 +1,5 @@
 #include "app/shell/ShellRegistration.h"
+#include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,14 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
 namespace {
 
-QByteArray ReadFile(const QString& strPath)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& strPath, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(strPath).absolutePath());
-    QFile file(strPath);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
+using ShellTest::ReadFile;
+using ShellTest::WriteFile;
 
 // The inodes of the registration files, in the order of Files().
 std::vector<ino_t> Inodes(const CShellRegistration& reg)
@@ -124,6 +116,116 @@ TEST_F(RegistrationTest, UnregisterRemovesWhatRegisterWrote)
         EXPECT_FALSE(QFile::exists(QDir(DataHome()).filePath(file.strPath))) << file.strPath.toStdString();
     EXPECT_TRUE(QFile::exists(strOther));
     EXPECT_FALSE(reg.UnregisterShellFileTypes());
+}
+
+// With a registration file's name linked to another program's file, or held
+// by a pipe or a folder, that name is left as it is and the others are written.
+TEST_F(RegistrationTest, NamesHeldByLinksOrOtherFilesAreLeftAlone)
+{
+    const CShellRegistration reg(DataHome(), "/opt/karvo");
+    const std::vector<CRegistrationFile> files = reg.Files();
+    const QDir home(DataHome());
+    for (std::size_t nHeld = 0; nHeld < files.size(); ++nHeld) {
+        SCOPED_TRACE(files[nHeld].strPath.toStdString());
+        QDir(DataHome()).removeRecursively();
+        const QString strVictim = m_dir.filePath("other program's file");
+        ASSERT_TRUE(WriteFile(strVictim, "theirs"));
+        const QString strHeld = home.filePath(files[nHeld].strPath);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(strHeld).absolutePath()));
+        ASSERT_EQ(symlink(QFile::encodeName(strVictim).constData(), QFile::encodeName(strHeld).constData()), 0);
+
+        EXPECT_TRUE(reg.RegisterShellFileTypes());
+        EXPECT_EQ(ReadFile(strVictim), "theirs");
+        EXPECT_TRUE(QFileInfo(strHeld).isSymLink());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i != nHeld) {
+                EXPECT_EQ(ReadFile(home.filePath(files[i].strPath)), files[i].content) << files[i].strPath.toStdString();
+            }
+        }
+        // Nor does removing the registration take the link away.
+        EXPECT_TRUE(reg.UnregisterShellFileTypes());
+        EXPECT_TRUE(QFileInfo(strHeld).isSymLink());
+        EXPECT_EQ(ReadFile(strVictim), "theirs");
+    }
+
+    // A pipe under the desktop entry's name is never opened (that would
+    // block), a folder never replaced.
+    QDir(DataHome()).removeRecursively();
+    const QString strEntry = home.filePath(CShellRegistration::DesktopFilePath());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(strEntry).absolutePath()));
+    ASSERT_EQ(mkfifo(QFile::encodeName(strEntry).constData(), 0600), 0);
+    const QString strIcon = home.filePath(files[1].strPath);
+    ASSERT_TRUE(QDir().mkpath(strIcon));
+    EXPECT_TRUE(reg.RegisterShellFileTypes());
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(strEntry).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(strIcon).isDir());
+    EXPECT_EQ(ReadFile(home.filePath(files[0].strPath)), files[0].content);
+}
+
+TEST_F(RegistrationTest, AFileOfAnotherUserIsLeftAlone)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const CShellRegistration reg(DataHome(), "/opt/karvo");
+    const QString strEntry = QDir(DataHome()).filePath(CShellRegistration::DesktopFilePath());
+    ASSERT_TRUE(WriteFile(strEntry, "[Desktop Entry]\nName=theirs\n"));
+    ASSERT_EQ(chown(QFile::encodeName(strEntry).constData(), 65534, 65534), 0);
+    reg.RegisterShellFileTypes();
+    EXPECT_EQ(ReadFile(strEntry), "[Desktop Entry]\nName=theirs\n");
+    EXPECT_FALSE(reg.UnregisterShellFileTypes() && !QFileInfo::exists(strEntry));
+    EXPECT_TRUE(QFileInfo::exists(strEntry));
+}
+
+TEST_F(RegistrationTest, RemovesOnlyCopiesItWroteForTheProgramsItIsAskedAbout)
+{
+    const QDir home(DataHome());
+    const QString strEntry = home.filePath(CShellRegistration::DesktopFilePath());
+    const auto isOld = [](const QString& strProgram) { return strProgram == "/old/karvo"; };
+
+    // Written for /old/karvo: all of it goes.
+    ASSERT_TRUE(CShellRegistration(DataHome(), "/old/karvo").RegisterShellFileTypes());
+    const CShellRegistration reg(DataHome(), "/usr/games/karvo");
+    EXPECT_TRUE(reg.RemoveEarlierCopies(isOld));
+    for (const CRegistrationFile& file : reg.Files())
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(file.strPath))) << file.strPath.toStdString();
+    EXPECT_FALSE(reg.RemoveEarlierCopies(isOld));
+
+    // Written for another program: its entry stays, the shared files go.
+    ASSERT_TRUE(CShellRegistration(DataHome(), "/home/me/karvo").RegisterShellFileTypes());
+    EXPECT_TRUE(reg.RemoveEarlierCopies(isOld));
+    EXPECT_TRUE(QFileInfo::exists(strEntry));
+
+    // Edited by the user: not what was written, so it stays, and so does a
+    // changed icon.
+    QByteArray edited = ReadFile(strEntry).replace("/home/me/karvo", "/old/karvo") + "NoDisplay=true\n";
+    ASSERT_TRUE(WriteFile(strEntry, edited));
+    const QString strIcon = home.filePath(reg.Files()[1].strPath);
+    ASSERT_TRUE(WriteFile(strIcon, "<svg/>"));
+    EXPECT_FALSE(reg.RemoveEarlierCopies(isOld));
+    EXPECT_EQ(ReadFile(strEntry), edited);
+    EXPECT_EQ(ReadFile(strIcon), "<svg/>");
+}
+
+TEST(DesktopExec, TheProgramIsReadBackFromWhatIsWritten)
+{
+    for (const char* szFolder : kAwkwardFolders) {
+        const QString strProgram = "/x/" + QString::fromUtf8(szFolder) + "/karvo";
+        for (const bool bQuote : {false, true})
+            EXPECT_EQ(DesktopExecProgram(DesktopStringValue(DesktopExecArgument(strProgram, bQuote)) + " -p %f"),
+                      strProgram) << szFolder;
+        const CShellRegistration reg("/data", strProgram);
+        EXPECT_EQ(DesktopEntryProgram(reg.Files().back().content), strProgram) << szFolder;
+    }
+    EXPECT_EQ(DesktopExecProgram("karvo %f"), "karvo");
+    EXPECT_EQ(DesktopExecProgram("\"karvo\""), "karvo");
+    for (const char* szBad : {"", "\"/unterminated %f", "\"/a\"b %f", "bad\\q"})
+        EXPECT_EQ(DesktopExecProgram(szBad), std::nullopt) << szBad;
+    // Only the main group's Exec counts.
+    EXPECT_EQ(DesktopEntryProgram("[Desktop Action print]\nExec=/evil\n[Desktop Entry]\nName=K\nExec = /good %f\n"),
+              "/good");
+    EXPECT_EQ(DesktopEntryProgram("[Desktop Entry]\nName=K\n"), std::nullopt);
 }
 
 TEST(DesktopExec, QuotesAndEscapesAsTheDesktopEntryRulesSay)

@@ -3,9 +3,12 @@
 #include <future>
 
 #include "app/KarvoDocManager.h"
+#include "app/SessionEnd.h"
+#include "app/ShellRequests.h"
 #include "app/shell/CommandLineInfo.h"
 #include "app/shell/ProfileSettings.h"
 #include "app/shell/ShellChannel.h"
+#include "app/shell/TerminationSignals.h"
 #include "framework/qt/CmdTarget.h"
 #include "framework/qt/QtUserInterface.h"
 #include "model/KarvoDoc.h"
@@ -46,6 +49,8 @@ public:
     bool InitInstance(const QStringList& args);
     // The end: writes the settings back. Returns the exit code.
     int ExitInstance();
+    // The settings as they are now, written.
+    void SaveSettings();
     int GetExitCode() const { return m_nExitCode; }
 
     CKarvoDoc& GetDocument() { return m_doc; }
@@ -53,12 +58,13 @@ public:
     CKarvoDocManager& GetDocManager() { return m_docManager; }
     CProfileSettings& GetProfile() { return *m_pProfile; }
     CShellChannel& GetShellChannel() { return m_channel; }
+    CSessionEnd* GetSessionEnd() const { return m_pSessionEnd.get(); }
     const CCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
 
     void OnAppAbout();
-    // A request from the shell channel.
+    // A request from the shell channel, when no dialog is open.
     void OnShellCommand(const CShellCommand& cmd);
-    // The desktop files, written when missing or changed.
+    // The user's desktop registration, brought up to date.
     void RegisterShellFileTypes();
 
 private:
@@ -76,6 +82,7 @@ private:
     void OpenRecentFile(int nIndex);
     bool PrintDocumentOn(const QString& strPrinter);
     void AwaitShellOpen();
+    void WatchForTheEnd();
 
     CAppEnvironment m_env;
     CQtUserInterface m_ui;
@@ -85,8 +92,12 @@ private:
     CKarvoDoc m_doc;                           // outlives the frame and its views
     CKarvoDocManager m_docManager;
     CShellChannel m_channel;
+    CShellRequests m_shellRequests;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<CTerminationSignals> m_pTermination;
+    std::unique_ptr<CSessionEnd> m_pSessionEnd;
     bool m_bAwaitingShellOpen = false;         // "dde": no window until a game is asked for
+    bool m_bEnding = false;                    // a signal asked the program to end
     int m_nExitCode = 0;
     std::future<void> m_fontWarmUp;   // waited for when the application ends
 };

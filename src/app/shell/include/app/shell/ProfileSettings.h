@@ -7,14 +7,17 @@
 class QSettings;
 
 // The program's persistent settings: the recent-file list and the number of
-// pages print preview shows side by side. Read at start-up, written at exit.
+// pages print preview shows side by side. Read at start-up; the list is
+// written whenever it changes, everything at the end.
 class CProfileSettings
 {
 public:
     static constexpr char kOrganization[] = "Local AppWizard-Generated Applications";
     static constexpr char kApplication[] = "Karvo";
 
-    // The user's own settings (on Linux under $XDG_CONFIG_HOME).
+    // The user's own settings (on Linux under $XDG_CONFIG_HOME). When that name
+    // is held by anything but a file (a pipe, a folder), which could block or
+    // fail every read, the program runs on the defaults and writes nothing.
     CProfileSettings();
     // Settings kept in the given object, which must outlive this one.
     explicit CProfileSettings(QSettings& settings);
@@ -33,10 +36,18 @@ public:
     void RemoveProfile();
 
     QString FileName() const;
+    // False when the settings are the defaults only and are never written.
+    bool IsStored() const { return m_pSettings != nullptr; }
+
+    // The user's settings file: $XDG_CONFIG_HOME/<organization>/<application>.conf.
+    static QString UserFileName();
 
 private:
+    void WriteRecentFiles();
+
     std::unique_ptr<QSettings> m_pOwnSettings;
-    QSettings& m_settings;
+    QSettings* m_pSettings;   // null: defaults only
+    QString m_strFileName;
     CRecentFileList m_recentFiles{kRecentFileCount};
     bool m_bRemoved = false;
 };

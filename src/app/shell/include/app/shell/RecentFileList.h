@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QSettings;
 
 // How many recent files the File menu lists.
@@ -35,12 +37,18 @@ public:
     // "&1 name" for the menu, with any "&" of the name shown as itself.
     QString GetMenuText(int nIndex, const QString& strCurDir, const QString& strHomeDir) const;
 
+    // Called after Add or Remove changed the list (not after ReadList).
+    void SetChangedHandler(std::function<void()> fnChanged) { m_fnChanged = std::move(fnChanged); }
+
     void ReadList(QSettings& settings);
     void WriteList(QSettings& settings) const;
 
 private:
+    void Changed(const QStringList& before) const;
+
     int m_nSize;
     QStringList m_arrNames;
+    std::function<void()> m_fnChanged;
 };
 
 // Shortens a path to nMax characters, always keeping at least the file name

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/shell/DesktopExec.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 // One file of the desktop registration, relative to the data folder.
@@ -29,26 +33,31 @@ public:
     static QString DesktopFilePath();
 
     // Writes the files that are missing or differ, stopping silently at the
-    // first one that cannot be written. True when a file was written.
+    // first one that cannot be written. A name held by anything but a regular
+    // file of the user (a link, say) is left alone. True when a file was written.
     bool RegisterShellFileTypes() const;
-    // Removes the files. True when one was there.
+    // Removes the files that are the user's own regular files. True when one was there.
     bool UnregisterShellFileTypes() const;
+    // Removes what an earlier start wrote: the desktop entry when it is exactly
+    // the one written for a program that fnProgram accepts, and the other files
+    // when they are exactly this registration's. True when one was removed.
+    bool RemoveEarlierCopies(const std::function<bool(const QString&)>& fnProgram) const;
+    // Whether a database the desktop builds from the files is missing or older
+    // than the file of ours it is built from.
+    bool DatabasesOutOfDate() const;
     // Rebuilds the MIME and desktop databases of the data folder with the
     // system's tools, when they are installed. Without bWait the tools run on
     // their own and start-up goes on at once.
     void RefreshDatabases(bool bWait = false) const;
 
     const QString& DataHome() const { return m_strDataHome; }
+    const QString& ProgramPath() const { return m_strProgramPath; }
 
 private:
     QString m_strDataHome;
     QString m_strProgramPath;
 };
 
-// One argument of a desktop entry's Exec line: quoted when it holds a reserved
-// character, with '"', '`', '$' and '\' escaped inside the quotes, and '%'
-// doubled so that it is never a field code.
-QString DesktopExecArgument(const QString& strArg, bool bAlwaysQuote = false);
-// A desktop entry string value: backslash, newline, tab and carriage return
-// escaped, and a leading space kept.
-QString DesktopStringValue(const QString& strValue);
+// The program named by the Exec key of a desktop entry's main group, or
+// nothing when it has none that reads well.
+std::optional<QString> DesktopEntryProgram(const QByteArray& entry);

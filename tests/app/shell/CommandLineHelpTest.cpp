@@ -1,0 +1,39 @@
+#include "app/shell/CommandLineHelp.h"
+#include "app/shell/CommandLineInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLineHelp, HelpAndVersionAreFoundBeforeTheEndOfSwitchesOnly)
+{
+    struct Case
+    {
+        QStringList args;
+        InfoRequest nRequest;
+    };
+    const Case cases[] = {
+        {{"--help"}, InfoRequest::Help},
+        {{"--version"}, InfoRequest::Version},
+        {{"game.krv", "--version"}, InfoRequest::Version},
+        {{"--version", "--help"}, InfoRequest::Version},
+        {{"--", "--help"}, InfoRequest::None},   // a file of that name
+        {{"-help"}, InfoRequest::None},
+        {{"/help"}, InfoRequest::None},
+        {{"--HELP"}, InfoRequest::None},
+        {{}, InfoRequest::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindInfoRequest(c.args), c.nRequest) << c.args.join(' ').toStdString();
+}
+
+TEST(CommandLineHelp, TheUsageNamesEverySwitchTheProgramKnows)
+{
+    const QString strUsage = UsageText();
+    for (const char* szWord : {"p", "pt", "dde", "Unregister", "Unregserver", "Embedding", "Automation"}) {
+        ASSERT_TRUE(IsKnownSwitch(QLatin1String(szWord)));
+        EXPECT_TRUE(strUsage.contains(QStringLiteral("-%1 | /%1").arg(QLatin1String(szWord)))) << szWord;
+    }
+}
+
+} // namespace
