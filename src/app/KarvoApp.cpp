@@ -18,8 +18,6 @@
 #include "view/KarvoView.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -118,17 +116,11 @@ bool CKarvoApp::InitInstance(const QStringList& args)
                                                         : m_env.strChannelName);
     }
 
-    // The board's pictures decode on a worker thread while the window is built,
-    // and another one loads the Chinese font the window's texts need.
-    if (bStays || nCommand == CCommandLineInfo::FilePrint || nCommand == CCommandLineInfo::FilePrintTo) {
+    // The board's pictures decode on a worker thread while the window is built.
+    // (Fonts are not warmed up on another thread: Qt's font fallbacks are not
+    // safe to fill from two threads at once, and it gained nothing measurable.)
+    if (bStays || nCommand == CCommandLineInfo::FilePrint || nCommand == CCommandLineInfo::FilePrintTo)
         CKarvoView::PrefetchPictures(qApp->devicePixelRatio());
-        m_fontWarmUp = std::async(std::launch::async, [font = QApplication::font()] {
-            QImage scratch(64, 32, QImage::Format_RGB32);
-            QPainter painter(&scratch);
-            painter.setFont(font);
-            painter.drawText(0, 20, QStringLiteral("第回手黑白花华大写数字滚动就绪"));
-        });
-    }
     if (!ProcessShellCommand())
         return false;
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 
 #include "app/KarvoDocManager.h"
 #include "app/SessionEnd.h"
@@ -99,5 +98,4 @@ private:
     bool m_bAwaitingShellOpen = false;         // "dde": no window until a game is asked for
     bool m_bEnding = false;                    // a signal asked the program to end
     int m_nExitCode = 0;
-    std::future<void> m_fontWarmUp;   // waited for when the application ends
 };
