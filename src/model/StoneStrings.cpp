@@ -1,27 +1,27 @@
 #include "model/StoneStrings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
+
+// a when pick, b otherwise; pick is random, so the compiler is asked for a select
+// rather than a branch.
+template <class T> T Select(bool pick, T a, T b)
+{
+    return __builtin_expect_with_probability(pick, true, 0.5) ? a : b;
+}
 
 // Min-heap on the key.
 constexpr auto Later = [](const auto& a, const auto& b) { return a.key > b.key; };
 
 constexpr int kNeighbourOffsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
 
-// The key of kNoNode, so that an unused slot never wins a search.
-constexpr std::uint32_t kNoKey = std::numeric_limits<std::uint32_t>::max();
+// The place of kNoNode, past every string's, so that an unused slot never wins a search.
+constexpr std::uint64_t kNoPlace = std::numeric_limits<std::uint64_t>::max();
 // Keys are renumbered from 0 before they could run out.
-constexpr std::uint32_t kLastUsableKey = kNoKey - 1;
-
-int PopCount(const CellSet& set)
-{
-    int n = 0;
-    for (const auto w : set.words)
-        n += __builtin_popcountll(w);
-    return n;
-}
+constexpr std::uint32_t kLastUsableKey = std::numeric_limits<std::uint32_t>::max() - 1;
 
 } // namespace
 
@@ -34,7 +34,8 @@ std::vector<BoardPoint> CellSet::Points() const
 
 CStoneStrings::CStoneStrings()
 {
-    m_keys.push_back(kNoKey);
+    m_places.push_back(kNoPlace);
+    m_cellSets.emplace_back();
     for (auto& slots : m_slots)
         slots.fill(kNoNode);
 }
@@ -42,9 +43,9 @@ CStoneStrings::CStoneStrings()
 void CStoneStrings::Clear()
 {
     m_nodes.clear();
-    m_keys.resize(1);
+    m_places.resize(1);
     m_freeNodes.clear();
-    m_cellSets.clear();
+    m_cellSets.resize(1);
     m_freeCellSets.clear();
     for (int cell = 0; cell < kGridCells; ++cell) {
         if (m_slotCount[cell] != 0)
@@ -55,6 +56,7 @@ void CStoneStrings::Clear()
     m_lastKeyHolder = kNoNode;
     m_nCount = 0;
     m_nLiveNodes = 0;
+    m_nGarbage = 0;
     m_nextKey = 0;
     m_mark = 0;
 }
@@ -63,9 +65,9 @@ void CStoneStrings::ReleaseStorage()
 {
     Clear();
     std::vector<Node>().swap(m_nodes);
-    std::vector<std::uint32_t>{kNoKey}.swap(m_keys);
+    std::vector<std::uint64_t>{kNoPlace}.swap(m_places);
     std::vector<NodeId>().swap(m_freeNodes);
-    std::vector<CellSet>().swap(m_cellSets);
+    std::vector<CellSet>(1).swap(m_cellSets);
     std::vector<std::int32_t>().swap(m_freeCellSets);
     for (auto& heap : m_heaps)
         std::vector<Entry>().swap(heap);
@@ -86,9 +88,12 @@ CStoneStrings::NodeId CStoneStrings::Find(NodeId id)
     return id;
 }
 
-bool CStoneStrings::ListsCell(const Node& n, int cell) const
+inline bool CStoneStrings::ListsCell(const Node& n, int cell) const
 {
-    return n.cellSet < 0 ? n.onlyCell == cell : m_cellSets[n.cellSet].Test(cell);
+    if (n.cellSet != kNoCellSet)
+        return m_cellSets[n.cellSet].Test(cell);
+    const auto c = static_cast<std::int16_t>(cell);
+    return n.cells[0] == c || n.cells[1] == c || n.cells[2] == c || n.cells[3] == c;
 }
 
 // Inspection ids: the node in the high half, the place in its run in the low half.
@@ -100,10 +105,11 @@ bool CStoneStrings::Lists(StringId id, BoardPoint p) const
 CellSet CStoneStrings::CellsOf(StringId id) const
 {
     const Node& n = m_nodes[static_cast<std::size_t>(id >> 32)];
-    if (n.cellSet >= 0)
+    if (n.cellSet != kNoCellSet)
         return m_cellSets[n.cellSet];
     CellSet set;
-    set.Set(n.onlyCell);
+    for (int i = 0; i < n.cellCount; ++i)
+        set.Set(n.cells[i]);
     return set;
 }
 
@@ -145,22 +151,26 @@ void CStoneStrings::NextMark()
 template <int nScanned> CStoneStrings::NodeId CStoneStrings::FirstInSlots(int cell) const
 {
     const NodeId* slots = m_slots[cell].data();
-    const std::uint32_t* keys = m_keys.data() + 1;
-    NodeId best = slots[0];
-    std::uint32_t bestKey = keys[best];
-    for (int i = 1; i < nScanned; ++i) {
-        const NodeId id = slots[i];
-        const std::uint32_t key = keys[id];
-        best = key < bestKey ? id : best;
-        bestKey = key < bestKey ? key : bestKey;
-    }
-    return best;
+    const std::uint64_t* places = m_places.data() + 1;
+    std::uint64_t p[nScanned];
+#pragma GCC unroll 8
+    for (int i = 0; i < nScanned; ++i)
+        p[i] = places[slots[i]];
+    // Pairwise, for a short chain of dependent selects.
+#pragma GCC unroll 8
+    for (int width = nScanned / 2; width > 0; width /= 2)
+#pragma GCC unroll 8
+        for (int i = 0; i < width; ++i)
+            p[i] = std::min(p[i], p[i + width]);
+    return static_cast<NodeId>(static_cast<std::uint32_t>(p[0]));
 }
 
 // The live string with the smallest key among those that list the cell.
 CStoneStrings::NodeId CStoneStrings::First(int cell)
 {
     const int n = m_slotCount[cell];
+    if (n <= 2)
+        return FirstInSlots<2>(cell);
     if (n <= kSlots / 2)
         return FirstInSlots<kSlots / 2>(cell);
     if (n <= kSlots)
@@ -280,27 +290,37 @@ void CStoneStrings::Unlist(int cell, NodeId id)
         return;
     auto& slots = m_slots[cell];
     const int last = m_slotCount[cell] - 1;
-    for (int i = 0; i <= last; ++i)
-        if (slots[i] == id) {
-            slots[i] = slots[last];
-            slots[last] = kNoNode;
-            m_slotCount[cell] = static_cast<std::uint8_t>(last);
-            return;
-        }
+    int at = 0;   // each string is in the slots once
+#pragma GCC unroll 8
+    for (int i = 1; i < kSlots; ++i)
+        at += i & -static_cast<int>(slots[i] == id);
+    if (slots[at] != id)
+        return;
+    slots[at] = slots[last];
+    slots[last] = kNoNode;
+    m_slotCount[cell] = static_cast<std::uint8_t>(last);
 }
 
-// Hands a slot over to the string that joined its own; a heap entry reaches that
-// string through the parent of the pinned node it names.
-void CStoneStrings::Relist(int cell, NodeId from, NodeId to)
+// The slot of a string joined into another: dropped where that one is listed as
+// well, handed over to it otherwise. No branch on which: both are common. A heap
+// entry reaches the other string through the parent of the pinned node it names.
+inline void CStoneStrings::HandOver(int cell, NodeId from, NodeId to, bool toListed)
 {
     if (IsHeap(cell))
         return;
     auto& slots = m_slots[cell];
-    for (int i = 0; i < m_slotCount[cell]; ++i)
-        if (slots[i] == from) {
-            slots[i] = to;
-            return;
-        }
+    const int last = m_slotCount[cell] - 1;
+    int at = 0;   // from is in the slots once
+#pragma GCC unroll 8
+    for (int i = 1; i < kSlots; ++i)
+        at += i & -static_cast<int>(slots[i] == from);
+    if (toListed) {
+        slots[at] = slots[last];
+        slots[last] = kNoNode;
+        m_slotCount[cell] = static_cast<std::uint8_t>(last);
+    } else {
+        slots[at] = to;
+    }
 }
 
 // While strings are being joined, the receiving string keeps its old place in the
@@ -337,13 +357,20 @@ std::int32_t CStoneStrings::NewCellSet()
 // Adds a cell the string does not list yet; the caller lists the string there.
 void CStoneStrings::AddCell(NodeId id, int cell)
 {
-    if (m_nodes[id].cellSet < 0) {
-        const auto index = NewCellSet();
-        Node& n = m_nodes[id];
-        n.cellSet = index;
-        m_cellSets[index].Set(n.onlyCell);
-    }
     Node& n = m_nodes[id];
+    if (n.cellCount < kFewCells) {
+        n.cells[n.cellCount++] = static_cast<std::int16_t>(cell);
+        return;
+    }
+    if (n.cellSet == kNoCellSet) {
+        const auto index = NewCellSet();
+        CellSet& set = m_cellSets[index];
+        for (auto& c : n.cells) {
+            set.Set(c);
+            c = -1;
+        }
+        n.cellSet = index;
+    }
     m_cellSets[n.cellSet].Set(cell);
     ++n.cellCount;
 }
@@ -357,10 +384,10 @@ CStoneStrings::NodeId CStoneStrings::NewNode(int cell, std::uint32_t key)
     } else {
         id = static_cast<NodeId>(m_nodes.size());
         m_nodes.emplace_back();
-        m_keys.push_back(0);
+        m_places.push_back(0);
     }
-    m_nodes[id] = {1, id, -1, static_cast<std::int16_t>(cell), 1, 0, false};
-    KeyOf(id) = key;
+    m_nodes[id] = {1, id, kNoCellSet, 0, 1, {static_cast<std::int16_t>(cell), -1, -1, -1}, false};
+    SetKey(id, key);
     ++m_nLiveNodes;
     return id;
 }
@@ -369,12 +396,21 @@ CStoneStrings::NodeId CStoneStrings::NewNode(int cell, std::uint32_t key)
 void CStoneStrings::FreeNode(NodeId id)
 {
     Node& n = m_nodes[id];
-    if (n.cellSet >= 0)
+    if (n.cellSet != kNoCellSet)
         m_freeCellSets.push_back(n.cellSet);
-    n.cellSet = -1;
+    n.cellSet = kNoCellSet;
     n.stringCount = 0;
     n.parent = id;
     m_freeNodes.push_back(id);
+}
+
+// Lists the cell in the string and the string at the cell, unless it does already.
+inline void CStoneStrings::Include(NodeId id, int cell)
+{
+    if (!ListsCell(m_nodes[id], cell)) {
+        AddCell(id, cell);
+        Push(cell, id);
+    }
 }
 
 // A run gives its first string up as a node of its own, listed at the run's cell;
@@ -384,9 +420,9 @@ CStoneStrings::NodeId CStoneStrings::TakeHead(NodeId run)
     const Node& n = m_nodes[run];
     if (n.stringCount == 1)
         return run;
-    const int cell = n.onlyCell;
+    const int cell = n.cells[0];
     const std::uint32_t key = KeyOf(run);
-    ++KeyOf(run);
+    SetKey(run, key + 1);
     --m_nodes[run].stringCount;
     const NodeId head = NewNode(cell, key);
     Push(cell, head);
@@ -401,55 +437,49 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
     Node& gone = m_nodes[absorbed];
     if (gone.stringCount > 1) {
         // Only the run's head joins; the rest of the run stays where it is.
-        const int cell = gone.onlyCell;
-        ++KeyOf(absorbed);
+        const int cell = gone.cells[0];
+        SetKey(absorbed, KeyOf(absorbed) + 1);
         --gone.stringCount;
-        if (!ListsCell(m_nodes[receiving], cell)) {
-            AddCell(receiving, cell);
-            Push(cell, receiving);
-        }
+        Include(receiving, cell);
         return receiving;
     }
-    NodeId keep = receiving;
-    NodeId drop = absorbed;
-    if (m_nodes[absorbed].cellCount > m_nodes[receiving].cellCount) {
-        keep = absorbed;
-        drop = receiving;
-        KeyOf(keep) = KeyOf(receiving);
-    }
+    const bool swap = m_nodes[absorbed].cellCount > m_nodes[receiving].cellCount;
+    const NodeId keep = Select(swap, absorbed, receiving);
+    const NodeId drop = Select(swap, receiving, absorbed);
+    SetKey(keep, KeyOf(receiving));
     Node& k = m_nodes[keep];
     Node& d = m_nodes[drop];
-    // The dropped string's slots: gone where the kept one is listed, its otherwise.
-    if (d.cellSet < 0) {
-        const int cell = d.onlyCell;
-        if (ListsCell(k, cell)) {
-            Unlist(cell, drop);
-        } else {
-            Relist(cell, drop, keep);
-            AddCell(keep, cell);
+    if (d.cellSet == kNoCellSet) {
+        for (int i = 0; i < d.cellCount; ++i) {
+            const int cell = d.cells[i];
+            const bool listed = ListsCell(k, cell);
+            HandOver(cell, drop, keep, listed);
+            if (!listed)
+                AddCell(keep, cell);
         }
     } else {
-        // Both list several cells: the kept one is the larger.
+        // Both list many cells: the kept one is the larger.
         CellSet& kept = m_cellSets[k.cellSet];
         const CellSet& dropped = m_cellSets[d.cellSet];
+        int added = 0;
         dropped.ForEach([&](int cell) {
-            if (kept.Test(cell))
-                Unlist(cell, drop);
-            else
-                Relist(cell, drop, keep);
+            const bool listed = kept.Test(cell);
+            HandOver(cell, drop, keep, listed);
+            added += !listed;
         });
         kept |= dropped;
-        k.cellCount = static_cast<std::int16_t>(PopCount(kept));
+        k.cellCount = static_cast<std::int16_t>(k.cellCount + added);
     }
     --m_nLiveNodes;
     if (d.pinned) {
         // Heap entries name it: they reach the kept string through it.
-        if (d.cellSet >= 0)
+        if (d.cellSet != kNoCellSet)
             m_freeCellSets.push_back(d.cellSet);
-        d.cellSet = -1;
+        d.cellSet = kNoCellSet;
         d.stringCount = 0;
         d.parent = keep;
         k.pinned = true;
+        ++m_nGarbage;
     } else {
         FreeNode(drop);
     }
@@ -465,7 +495,7 @@ void CStoneStrings::AppendOneCellString(int cell)
     ++m_nCount;
     if (m_lastKeyHolder != kNoNode) {
         Node& last = m_nodes[m_lastKeyHolder];
-        if (IsLive(last) && last.parent == m_lastKeyHolder && last.cellSet < 0 && last.onlyCell == cell &&
+        if (IsLive(last) && last.parent == m_lastKeyHolder && last.cellCount == 1 && last.cells[0] == cell &&
             KeyOf(m_lastKeyHolder) + static_cast<std::uint32_t>(last.stringCount) == m_nextKey) {
             ++last.stringCount;
             ++m_nextKey;
@@ -478,8 +508,7 @@ void CStoneStrings::AppendOneCellString(int cell)
 
 void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 {
-    const auto garbage = static_cast<std::int64_t>(m_nodes.size() - m_freeNodes.size()) - m_nLiveNodes;
-    if (garbage > m_nLiveNodes + m_nCompactSlack || m_nextKey >= kLastUsableKey)
+    if (m_nGarbage > m_nLiveNodes + m_nCompactSlack || m_nextKey >= kLastUsableKey)
         Compact();
 
     const int cell = CellIndex(p);
@@ -488,11 +517,16 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
     // Up, down, left, right; a neighbour outside the grid never matches.
     int matching[4];
     int nMatching = 0;
-    if (p.row >= 1 && p.row <= kGridSize - 2 && p.col >= 1 && p.col <= kGridSize - 2) {
-        for (const int q : {cell - kGridSize, cell + kGridSize, cell - 1, cell + 1}) {
-            matching[nMatching] = q;
-            nMatching += grid[q] == v;   // no branch: colours on a busy board are random
-        }
+    if (static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3) {
+        // No branch: colours on a busy board are random.
+        matching[0] = cell - kGridSize;
+        nMatching = grid[cell - kGridSize] == v;
+        matching[nMatching] = cell + kGridSize;
+        nMatching += grid[cell + kGridSize] == v;
+        matching[nMatching] = cell - 1;
+        nMatching += grid[cell - 1] == v;
+        matching[nMatching] = cell + 1;
+        nMatching += grid[cell + 1] == v;
     } else {
         for (const auto& d : kNeighbourOffsets) {
             const BoardPoint q{p.row + d[0], p.col + d[1]};
@@ -508,20 +542,19 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
     const NodeId anchorFirst = First(matching[0]);
     if (anchorFirst == kNoNode)
         return;
-    NodeId receiving = TakeHead(anchorFirst);
-    if (!ListsCell(m_nodes[receiving], cell)) {
-        AddCell(receiving, cell);
-        Push(cell, receiving);
-    }
+    NodeId receiving = m_nodes[anchorFirst].stringCount == 1 ? anchorFirst : TakeHead(anchorFirst);
+    Include(receiving, cell);
     for (int i = 1; i < nMatching; ++i) {
         const NodeId other = FirstDuringMerge(matching[i], receiving);
         if (other != kNoNode && other != receiving)
             receiving = Absorb(receiving, other);
     }
-    if (KeyOf(receiving) + 1 != m_nextKey) {
-        KeyOf(receiving) = m_nextKey++;
-        m_lastKeyHolder = receiving;
-    }
+    // To the tail, unless it is there already; no branch, either is common.
+    const std::uint32_t key = KeyOf(receiving);
+    const bool atTail = key + 1 == m_nextKey;
+    SetKey(receiving, Select(atTail, key, m_nextKey));
+    m_nextKey += !atTail;
+    m_lastKeyHolder = receiving;
 }
 
 CellSet CStoneStrings::RemoveListing(BoardPoint p)
@@ -559,10 +592,11 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
         m_nCount -= n.stringCount;
         --m_nLiveNodes;
         if (n.pinned) {
-            if (n.cellSet >= 0)
+            if (n.cellSet != kNoCellSet)
                 m_freeCellSets.push_back(n.cellSet);
-            n.cellSet = -1;
+            n.cellSet = kNoCellSet;
             n.stringCount = 0;
+            ++m_nGarbage;
         } else {
             FreeNode(id);
         }
@@ -585,22 +619,22 @@ void CStoneStrings::Compact()
 
     std::vector<NodeId> renumbered(m_nodes.size(), kNoNode);
     std::vector<Node> nodes;
-    std::vector<std::uint32_t> keys{kNoKey};
-    std::vector<CellSet> cellSets;
+    std::vector<std::uint64_t> places{kNoPlace};
+    std::vector<CellSet> cellSets(1);
     nodes.reserve(live.size());
-    keys.reserve(live.size() + 1);
+    places.reserve(live.size() + 1);
     std::uint32_t key = 0;
     for (const NodeId id : live) {
         const Node& old = m_nodes[id];
         const auto fresh = static_cast<NodeId>(nodes.size());
         renumbered[id] = fresh;
         Node n = old;
-        keys.push_back(key);
+        places.push_back(std::uint64_t{key} << 32 | static_cast<std::uint32_t>(fresh));
         key += static_cast<std::uint32_t>(old.stringCount);
         n.parent = fresh;
         n.pinned = false;
         n.searchMark = 0;
-        if (old.cellSet >= 0) {
+        if (old.cellSet != kNoCellSet) {
             n.cellSet = static_cast<std::int32_t>(cellSets.size());
             cellSets.push_back(m_cellSets[old.cellSet]);
         }
@@ -625,7 +659,7 @@ void CStoneStrings::Compact()
                 continue;
             n.searchMark = mark;
             n.pinned = true;
-            entries[kept++] = {keys[fresh + 1], fresh};
+            entries[kept++] = {static_cast<std::uint32_t>(places[fresh + 1] >> 32), fresh};
         }
         entries.resize(kept);
         std::make_heap(entries.begin(), entries.end(), Later);
@@ -635,10 +669,11 @@ void CStoneStrings::Compact()
     // Keys are dense now, so the tail holds the latest one.
     m_lastKeyHolder = nodes.empty() ? kNoNode : static_cast<NodeId>(nodes.size() - 1);
     m_nodes.swap(nodes);
-    m_keys.swap(keys);
+    m_places.swap(places);
     m_cellSets.swap(cellSets);
     m_freeNodes.clear();
     m_freeCellSets.clear();
     m_nextKey = key;
     m_mark = 0;
+    m_nGarbage = 0;
 }

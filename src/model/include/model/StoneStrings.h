@@ -116,14 +116,17 @@ private:
     static constexpr int kSlots = 8;
     static constexpr std::uint8_t kHeapListing = 0xFF;   // a slot count meaning "in the heap"
 
+    // A string of few cells lists them in its node; a larger one in a cell set.
+    static constexpr int kFewCells = 4;
+    static constexpr std::int32_t kNoCellSet = 0;   // m_cellSets[0], always empty
     struct Node
     {
         std::int32_t stringCount;   // strings held: 1, a run's length, or 0 once removed or joined
         NodeId parent;              // itself, or the string it joined
-        std::int32_t cellSet;       // index into m_cellSets, or -1 while it lists one cell
-        std::int16_t onlyCell;      // the cell, while it lists one
-        std::int16_t cellCount;     // cells listed
+        std::int32_t cellSet;       // index into m_cellSets, or kNoCellSet while it lists few cells
         std::uint32_t searchMark;   // last heap search that met it (drops repeated entries)
+        std::int16_t cellCount;     // cells listed
+        std::int16_t cells[kFewCells];   // the cells while they are few, the rest -1
         bool pinned;                // named by a heap entry or a parent: kept until compaction
     };
     struct Entry
@@ -132,8 +135,11 @@ private:
         NodeId node;
     };
 
-    std::uint32_t& KeyOf(NodeId id) { return m_keys[static_cast<std::size_t>(id) + 1]; }
-    std::uint32_t KeyOf(NodeId id) const { return m_keys[static_cast<std::size_t>(id) + 1]; }
+    std::uint32_t KeyOf(NodeId id) const { return static_cast<std::uint32_t>(m_places[static_cast<std::size_t>(id) + 1] >> 32); }
+    void SetKey(NodeId id, std::uint32_t key)
+    {
+        m_places[static_cast<std::size_t>(id) + 1] = std::uint64_t{key} << 32 | static_cast<std::uint32_t>(id);
+    }
     NodeId Find(NodeId id);
     bool IsLive(const Node& n) const { return n.stringCount > 0; }
     bool IsHeap(int cell) const { return m_slotCount[cell] == kHeapListing; }
@@ -145,6 +151,7 @@ private:
     NodeId FirstDuringMerge(int cell, NodeId receiving);
     bool ListsCell(const Node& n, int cell) const;
     void AddCell(NodeId id, int cell);
+    void Include(NodeId id, int cell);
     NodeId TakeHead(NodeId run);
     NodeId Absorb(NodeId receiving, NodeId absorbed);
     void AppendOneCellString(int cell);
@@ -152,14 +159,16 @@ private:
     void FreeNode(NodeId id);
     void Push(int cell, NodeId id);
     void Unlist(int cell, NodeId id);
-    void Relist(int cell, NodeId from, NodeId to);
+    void HandOver(int cell, NodeId from, NodeId to, bool toListed);
     void ToHeap(int cell);
     void ToSlots(int cell);
     std::int32_t NewCellSet();
     void Compact();
 
     std::vector<Node> m_nodes;
-    std::vector<std::uint32_t> m_keys;   // per node, one place on: m_keys[0] is the key of kNoNode, past every key
+    // Per node, one place on, its key and itself, so that the smallest value names the
+    // first string: m_places[id + 1] = key << 32 | id. m_places[0] is kNoNode's.
+    std::vector<std::uint64_t> m_places;
     std::vector<NodeId> m_freeNodes;
     std::vector<CellSet> m_cellSets;
     std::vector<std::int32_t> m_freeCellSets;
@@ -169,6 +178,7 @@ private:
     NodeId m_lastKeyHolder = kNoNode;   // the node given the latest key, while it holds it
     std::int64_t m_nCount = 0;          // strings
     std::int64_t m_nLiveNodes = 0;
+    std::int64_t m_nGarbage = 0;        // removed and joined nodes
     std::uint32_t m_nextKey = 0;
     std::uint32_t m_mark = 0;
     std::int64_t m_nCompactSlack = 4096;
