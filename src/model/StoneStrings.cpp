@@ -1,15 +1,25 @@
 #include "model/StoneStrings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
+
+// a when pick, b otherwise; pick is random, so the compiler is asked for a select
+// rather than a branch.
+template <class T> T Select(bool pick, T a, T b)
+{
+    return __builtin_expect_with_probability(pick, true, 0.5) ? a : b;
+}
 
 // Min-heap on the key.
 constexpr auto Later = [](const auto& a, const auto& b) { return a.key > b.key; };
 
 constexpr int kNeighbourOffsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
 
+// The place of kNoNode, past every string's, so that an unused slot never wins a search.
+constexpr std::uint64_t kNoPlace = std::numeric_limits<std::uint64_t>::max();
 // Keys are renumbered from 0 before they could run out.
 constexpr std::uint32_t kLastUsableKey = std::numeric_limits<std::uint32_t>::max() - 1;
 
@@ -22,19 +32,31 @@ std::vector<BoardPoint> CellSet::Points() const
     return points;
 }
 
+CStoneStrings::CStoneStrings()
+{
+    m_places.push_back(kNoPlace);
+    m_cellSets.emplace_back();
+    for (auto& slots : m_slots)
+        slots.fill(kNoNode);
+}
+
 void CStoneStrings::Clear()
 {
     m_nodes.clear();
+    m_places.resize(1);
     m_freeNodes.clear();
-    m_cellSets.clear();
+    m_cellSets.resize(1);
     m_freeCellSets.clear();
-    for (auto& listing : m_listings) {
-        listing.entries.clear();
-        listing.isHeap = false;
+    for (int cell = 0; cell < kGridCells; ++cell) {
+        if (m_slotCount[cell] != 0)
+            m_slots[cell].fill(kNoNode);
+        m_slotCount[cell] = 0;
+        m_heaps[cell].clear();
     }
     m_lastKeyHolder = kNoNode;
     m_nCount = 0;
     m_nLiveNodes = 0;
+    m_nGarbage = 0;
     m_nextKey = 0;
     m_mark = 0;
 }
@@ -43,11 +65,17 @@ void CStoneStrings::ReleaseStorage()
 {
     Clear();
     std::vector<Node>().swap(m_nodes);
+    std::vector<std::uint64_t>{kNoPlace}.swap(m_places);
     std::vector<NodeId>().swap(m_freeNodes);
-    std::vector<CellSet>().swap(m_cellSets);
+    std::vector<CellSet>(1).swap(m_cellSets);
     std::vector<std::int32_t>().swap(m_freeCellSets);
-    for (auto& listing : m_listings)
-        std::vector<Entry>().swap(listing.entries);
+    for (auto& heap : m_heaps)
+        std::vector<Entry>().swap(heap);
+}
+
+void CStoneStrings::SetListLimit(std::size_t nEntries)
+{
+    m_nListLimit = static_cast<int>(std::min<std::size_t>(nEntries, kSlots));
 }
 
 CStoneStrings::NodeId CStoneStrings::Find(NodeId id)
@@ -60,9 +88,12 @@ CStoneStrings::NodeId CStoneStrings::Find(NodeId id)
     return id;
 }
 
-bool CStoneStrings::ListsCell(const Node& n, int cell) const
+inline bool CStoneStrings::ListsCell(const Node& n, int cell) const
 {
-    return n.cellSet < 0 ? n.onlyCell == cell : m_cellSets[n.cellSet].Test(cell);
+    if (n.cellSet != kNoCellSet)
+        return m_cellSets[n.cellSet].Test(cell);
+    const auto c = static_cast<std::int16_t>(cell);
+    return n.cells[0] == c || n.cells[1] == c || n.cells[2] == c || n.cells[3] == c;
 }
 
 // Inspection ids: the node in the high half, the place in its run in the low half.
@@ -74,10 +105,11 @@ bool CStoneStrings::Lists(StringId id, BoardPoint p) const
 CellSet CStoneStrings::CellsOf(StringId id) const
 {
     const Node& n = m_nodes[static_cast<std::size_t>(id >> 32)];
-    if (n.cellSet >= 0)
+    if (n.cellSet != kNoCellSet)
         return m_cellSets[n.cellSet];
     CellSet set;
-    set.Set(n.onlyCell);
+    for (int i = 0; i < n.cellCount; ++i)
+        set.Set(n.cells[i]);
     return set;
 }
 
@@ -87,7 +119,7 @@ std::vector<CStoneStrings::StringId> CStoneStrings::Order() const
     for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id)
         if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
             live.push_back(id);
-    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return m_nodes[a].firstKey < m_nodes[b].firstKey; });
+    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
     std::vector<StringId> order;
     order.reserve(static_cast<std::size_t>(m_nCount));
     for (const NodeId id : live)
@@ -113,79 +145,55 @@ void CStoneStrings::NextMark()
     }
 }
 
-void CStoneStrings::Push(int cell, NodeId id)
+// The string with the smallest key among the first nScanned slots; unused slots
+// name kNoNode, whose key is past every other, so the scan needs no count and,
+// written as selects, no branch on keys that are random.
+template <int nScanned> CStoneStrings::NodeId CStoneStrings::FirstInSlots(int cell) const
 {
-    Listing& listing = m_listings[cell];
-    listing.entries.push_back({m_nodes[id].firstKey, id});
-    if (listing.isHeap)
-        std::push_heap(listing.entries.begin(), listing.entries.end(), Later);
+    const NodeId* slots = m_slots[cell].data();
+    const std::uint64_t* places = m_places.data() + 1;
+    std::uint64_t p[nScanned];
+#pragma GCC unroll 8
+    for (int i = 0; i < nScanned; ++i)
+        p[i] = places[slots[i]];
+    // Pairwise, for a short chain of dependent selects.
+#pragma GCC unroll 8
+    for (int width = nScanned / 2; width > 0; width /= 2)
+#pragma GCC unroll 8
+        for (int i = 0; i < width; ++i)
+            p[i] = std::min(p[i], p[i + width]);
+    return static_cast<NodeId>(static_cast<std::uint32_t>(p[0]));
 }
 
-// The live string with the smallest key among the entries of the cell. The first
-// entry is the answer of the last search (a list keeps it in front, a heap on top);
-// while its string still holds that key, nothing older can list the cell.
+// The live string with the smallest key among those that list the cell.
 CStoneStrings::NodeId CStoneStrings::First(int cell)
 {
-    Listing& listing = m_listings[cell];
-    if (listing.entries.empty())
-        return kNoNode;
-    const Entry front = listing.entries.front();
-    const Node& n = m_nodes[front.node];
-    if (n.firstKey == front.key && n.parent == front.node && IsLive(n))
-        return front.node;
-    if (listing.isHeap) {
-        const NodeId first = FirstInHeap(listing);
-        if (listing.entries.size() <= m_nListLimit / 2)
-            listing.isHeap = false;   // the top stays in front, as a list wants it
-        return first;
-    }
-    const NodeId first = FirstInList(listing);
-    if (listing.entries.size() > m_nListLimit) {
-        std::make_heap(listing.entries.begin(), listing.entries.end(), Later);
-        listing.isHeap = true;
-    }
-    return first;
-}
-
-// Scans every entry, leaving one current entry per live string, the first in front.
-CStoneStrings::NodeId CStoneStrings::FirstInList(Listing& listing)
-{
-    NextMark();
-    auto& entries = listing.entries;
-    std::size_t best = 0;
-    std::uint32_t bestKey = std::numeric_limits<std::uint32_t>::max();
-    std::size_t kept = 0;
-    for (const Entry e : entries) {
-        const NodeId root = m_nodes[e.node].parent == e.node ? e.node : Find(e.node);
-        Node& n = m_nodes[root];
-        if (!IsLive(n) || n.searchMark == m_mark)
-            continue;
-        n.searchMark = m_mark;
-        if (n.firstKey < bestKey) {
-            bestKey = n.firstKey;
-            best = kept;
-        }
-        entries[kept++] = {n.firstKey, root};
-    }
-    entries.resize(kept);
-    if (kept == 0)
-        return kNoNode;
-    std::swap(entries[0], entries[best]);
-    return entries[0].node;
+    const int n = m_slotCount[cell];
+    if (n <= 2)
+        return FirstInSlots<2>(cell);
+    if (n <= kSlots / 2)
+        return FirstInSlots<kSlots / 2>(cell);
+    if (n <= kSlots)
+        return FirstInSlots<kSlots>(cell);
+    return FirstInHeap(cell);
 }
 
 // Keys of live strings only grow, so a top entry whose key is current is the answer;
 // a stale top is refreshed in place (its string's key is larger now) and sifted down.
-CStoneStrings::NodeId CStoneStrings::FirstInHeap(Listing& listing)
+// A heap left short goes back to the slots.
+CStoneStrings::NodeId CStoneStrings::FirstInHeap(int cell)
 {
-    auto& heap = listing.entries;
+    auto& heap = m_heaps[cell];
+    NodeId first = kNoNode;
     bool marked = false;
     while (!heap.empty()) {
         Entry& top = heap.front();
         const NodeId root = Find(top.node);
         Node& n = m_nodes[root];
-        if (IsLive(n) && root == top.node && n.firstKey == top.key)
-            return root;
+        if (IsLive(n) && root == top.node && KeyOf(root) == top.key) {
+            first = root;
+            break;
+        }
         if (!marked) {
             NextMark();
             marked = true;
@@ -193,7 +201,7 @@ CStoneStrings::NodeId CStoneStrings::FirstInHeap(Listing& listing)
         if (IsLive(n) && n.searchMark != m_mark) {
             // Refresh a moved or joined string once per search.
             n.searchMark = m_mark;
-            top = {n.firstKey, root};
+            top = {KeyOf(root), root};
             SiftDown(heap, 0);
         } else {
             // A removed string, or a second entry of one refreshed already.
@@ -201,8 +209,9 @@ CStoneStrings::NodeId CStoneStrings::FirstInHeap(Listing& listing)
             heap.pop_back();
         }
     }
-    listing.isHeap = false;
-    return kNoNode;
+    if (heap.size() <= static_cast<std::size_t>(m_nListLimit / 2))
+        ToSlots(cell);
+    return first;
 }
 
 void CStoneStrings::SiftDown(std::vector<Entry>& heap, std::size_t i)
@@ -225,18 +234,110 @@ void CStoneStrings::SiftDown(std::vector<Entry>& heap, std::size_t i)
     heap[i] = moving;
 }
 
+// The slots of a cell become a heap; every node they name is pinned.
+void CStoneStrings::ToHeap(int cell)
+{
+    auto& heap = m_heaps[cell];
+    auto& slots = m_slots[cell];
+    for (int i = 0; i < m_slotCount[cell]; ++i) {
+        heap.push_back({KeyOf(slots[i]), slots[i]});
+        m_nodes[slots[i]].pinned = true;
+        slots[i] = kNoNode;
+    }
+    std::make_heap(heap.begin(), heap.end(), Later);
+    m_slotCount[cell] = kHeapListing;
+}
+
+// A short heap goes back to the slots: each entry resolved to its string, once.
+void CStoneStrings::ToSlots(int cell)
+{
+    auto& heap = m_heaps[cell];
+    auto& slots = m_slots[cell];
+    NextMark();
+    int n = 0;
+    for (const Entry& e : heap) {
+        const NodeId root = Find(e.node);
+        Node& node = m_nodes[root];
+        if (!IsLive(node) || node.searchMark == m_mark)
+            continue;
+        node.searchMark = m_mark;
+        slots[n++] = root;
+    }
+    heap.clear();
+    m_slotCount[cell] = static_cast<std::uint8_t>(n);
+}
+
+void CStoneStrings::Push(int cell, NodeId id)
+{
+    const int n = m_slotCount[cell];
+    if (n < m_nListLimit) {
+        m_slots[cell][n] = id;
+        m_slotCount[cell] = static_cast<std::uint8_t>(n + 1);
+        return;
+    }
+    if (n != kHeapListing)
+        ToHeap(cell);
+    auto& heap = m_heaps[cell];
+    heap.push_back({KeyOf(id), id});
+    std::push_heap(heap.begin(), heap.end(), Later);
+    m_nodes[id].pinned = true;
+}
+
+// Drops a string from the slots of a cell; a heap drops it when met.
+void CStoneStrings::Unlist(int cell, NodeId id)
+{
+    if (IsHeap(cell))
+        return;
+    auto& slots = m_slots[cell];
+    const int last = m_slotCount[cell] - 1;
+    int at = 0;   // each string is in the slots once
+#pragma GCC unroll 8
+    for (int i = 1; i < kSlots; ++i)
+        at += i & -static_cast<int>(slots[i] == id);
+    if (slots[at] != id)
+        return;
+    slots[at] = slots[last];
+    slots[last] = kNoNode;
+    m_slotCount[cell] = static_cast<std::uint8_t>(last);
+}
+
+// The slot of a string joined into another: dropped where that one is listed as
+// well, handed over to it otherwise. No branch on which: both are common. A heap
+// entry reaches the other string through the parent of the pinned node it names.
+inline void CStoneStrings::HandOver(int cell, NodeId from, NodeId to, bool toListed)
+{
+    if (IsHeap(cell))
+        return;
+    auto& slots = m_slots[cell];
+    const int last = m_slotCount[cell] - 1;
+    int at = 0;   // from is in the slots once
+#pragma GCC unroll 8
+    for (int i = 1; i < kSlots; ++i)
+        at += i & -static_cast<int>(slots[i] == from);
+    if (toListed) {
+        slots[at] = slots[last];
+        slots[last] = kNoNode;
+        m_slotCount[cell] = static_cast<std::uint8_t>(last);
+    } else {
+        slots[at] = to;
+    }
+}
+
 // While strings are being joined, the receiving string keeps its old place in the
-// list but already lists the absorbed cells, whose entries may carry later keys.
+// list but already lists the absorbed cells. Slots hold it with its current key; a
+// heap entry of it may carry a later one (invariant 6).
 CStoneStrings::NodeId CStoneStrings::FirstDuringMerge(int cell, NodeId receiving)
 {
+    if (!IsHeap(cell))
+        return First(cell);
     const bool listed = ListsCell(m_nodes[receiving], cell);
-    const Listing& listing = m_listings[cell];
-    // No entry's string is older than its stored key: in a heap, a receiver older
-    // than the top's stored key comes first without refreshing anything.
-    if (listed && listing.isHeap && !listing.entries.empty() && m_nodes[receiving].firstKey < listing.entries.front().key)
+    const auto& heap = m_heaps[cell];
+    // No other string is older than its entry's key: a receiver older than the
+    // top's key comes first without refreshing anything.
+    if (listed && !heap.empty() && KeyOf(receiving) < heap.front().key)
         return receiving;
-    const NodeId first = First(cell);
-    if (listed && (first == kNoNode || m_nodes[receiving].firstKey < m_nodes[first].firstKey))
+    const NodeId first = FirstInHeap(cell);
+    if (listed && (first == kNoNode || KeyOf(receiving) < KeyOf(first)))
         return receiving;
     return first;
 }
@@ -253,108 +354,138 @@ std::int32_t CStoneStrings::NewCellSet()
     return static_cast<std::int32_t>(m_cellSets.size() - 1);
 }
 
+// Adds a cell the string does not list yet; the caller lists the string there.
 void CStoneStrings::AddCell(NodeId id, int cell)
 {
-    if (m_nodes[id].cellSet < 0) {
-        const auto index = NewCellSet();
-        Node& n = m_nodes[id];
-        n.cellSet = index;
-        m_cellSets[index].Set(n.onlyCell);
+    Node& n = m_nodes[id];
+    if (n.cellCount < kFewCells) {
+        n.cells[n.cellCount++] = static_cast<std::int16_t>(cell);
+        return;
     }
-    m_cellSets[m_nodes[id].cellSet].Set(cell);
+    if (n.cellSet == kNoCellSet) {
+        const auto index = NewCellSet();
+        CellSet& set = m_cellSets[index];
+        for (auto& c : n.cells) {
+            set.Set(c);
+            c = -1;
+        }
+        n.cellSet = index;
+    }
+    m_cellSets[n.cellSet].Set(cell);
+    ++n.cellCount;
 }
 
 CStoneStrings::NodeId CStoneStrings::NewNode(int cell, std::uint32_t key)
 {
-    const Node fresh{key, 1, 0, -1, static_cast<std::int16_t>(cell), false, 0};
     NodeId id;
     if (!m_freeNodes.empty()) {
         id = m_freeNodes.back();
         m_freeNodes.pop_back();
-        m_nodes[id] = fresh;
     } else {
         id = static_cast<NodeId>(m_nodes.size());
-        m_nodes.push_back(fresh);
+        m_nodes.emplace_back();
+        m_places.push_back(0);
     }
-    m_nodes[id].parent = id;
+    m_nodes[id] = {1, id, kNoCellSet, 0, 1, {static_cast<std::int16_t>(cell), -1, -1, -1}, false};
+    SetKey(id, key);
     ++m_nLiveNodes;
     return id;
 }
 
-// A run gives its first string up as a node of its own (listed at the run's
-// cell once the caller pushes it); a single string is its own head.
+// A node that nothing names any more goes back to the free list.
+void CStoneStrings::FreeNode(NodeId id)
+{
+    Node& n = m_nodes[id];
+    if (n.cellSet != kNoCellSet)
+        m_freeCellSets.push_back(n.cellSet);
+    n.cellSet = kNoCellSet;
+    n.stringCount = 0;
+    n.parent = id;
+    m_freeNodes.push_back(id);
+}
+
+// Lists the cell in the string and the string at the cell, unless it does already.
+inline void CStoneStrings::Include(NodeId id, int cell)
+{
+    if (!ListsCell(m_nodes[id], cell)) {
+        AddCell(id, cell);
+        Push(cell, id);
+    }
+}
+
+// A run gives its first string up as a node of its own, listed at the run's cell;
+// a single string is its own head.
 CStoneStrings::NodeId CStoneStrings::TakeHead(NodeId run)
 {
-    Node& n = m_nodes[run];
+    const Node& n = m_nodes[run];
     if (n.stringCount == 1)
         return run;
-    const int cell = n.onlyCell;
-    const std::uint32_t key = n.firstKey;
-    ++n.firstKey;
-    --n.stringCount;
-    return NewNode(cell, key);
+    const int cell = n.cells[0];
+    const std::uint32_t key = KeyOf(run);
+    SetKey(run, key + 1);
+    --m_nodes[run].stringCount;
+    const NodeId head = NewNode(cell, key);
+    Push(cell, head);
+    return head;
 }
 
-// A one-cell string that nothing links to hands its entry over to the receiver
-// when its listing is a short list; then nothing names its node any more and it is
-// reused. Anything else is linked to the receiver instead.
-bool CStoneStrings::HandOverEntry(NodeId from, NodeId to)
-{
-    const Node& gone = m_nodes[from];
-    if (gone.joinedByOthers || gone.cellSet >= 0)
-        return false;
-    Listing& listing = m_listings[gone.onlyCell];
-    if (listing.isHeap || listing.entries.size() > m_nListLimit)
-        return false;
-    // Rewritten even where the receiver is listed already: the repeat is dropped by
-    // the next search. The key 0 makes a rewritten front entry stale, so the next
-    // search scans (the receiver need not be the cell's first string).
-    for (Entry& e : listing.entries)
-        if (e.node == from)
-            e = {0, to};
-    return true;
-}
-
-// Joins the first string of absorbed into receiving. Returns true when the caller
-// must list receiving at the absorbed run's cell.
-bool CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
+// Joins the first string of absorbed into receiving; returns the node that holds
+// the joined string from now on (invariant 6).
+CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
 {
     --m_nCount;
     Node& gone = m_nodes[absorbed];
     if (gone.stringCount > 1) {
         // Only the run's head joins; the rest of the run stays where it is.
-        const int cell = gone.onlyCell;
-        ++gone.firstKey;
+        const int cell = gone.cells[0];
+        SetKey(absorbed, KeyOf(absorbed) + 1);
         --gone.stringCount;
-        if (ListsCell(m_nodes[receiving], cell))
-            return false;
-        AddCell(receiving, cell);
-        return true;
+        Include(receiving, cell);
+        return receiving;
     }
-    const bool handedOver = HandOverEntry(absorbed, receiving);
-    if (gone.cellSet < 0) {
-        if (!ListsCell(m_nodes[receiving], gone.onlyCell))
-            AddCell(receiving, gone.onlyCell);
-    } else if (m_nodes[receiving].cellSet < 0) {
-        // Hand the absorbed set over instead of copying it.
-        Node& r = m_nodes[receiving];
-        m_cellSets[gone.cellSet].Set(r.onlyCell);
-        r.cellSet = gone.cellSet;
-        gone.cellSet = -1;
+    const bool swap = m_nodes[absorbed].cellCount > m_nodes[receiving].cellCount;
+    const NodeId keep = Select(swap, absorbed, receiving);
+    const NodeId drop = Select(swap, receiving, absorbed);
+    SetKey(keep, KeyOf(receiving));
+    Node& k = m_nodes[keep];
+    Node& d = m_nodes[drop];
+    if (d.cellSet == kNoCellSet) {
+        for (int i = 0; i < d.cellCount; ++i) {
+            const int cell = d.cells[i];
+            const bool listed = ListsCell(k, cell);
+            HandOver(cell, drop, keep, listed);
+            if (!listed)
+                AddCell(keep, cell);
+        }
     } else {
-        m_cellSets[m_nodes[receiving].cellSet] |= m_cellSets[gone.cellSet];
-        m_freeCellSets.push_back(gone.cellSet);
-        gone.cellSet = -1;
+        // Both list many cells: the kept one is the larger.
+        CellSet& kept = m_cellSets[k.cellSet];
+        const CellSet& dropped = m_cellSets[d.cellSet];
+        int added = 0;
+        dropped.ForEach([&](int cell) {
+            const bool listed = kept.Test(cell);
+            HandOver(cell, drop, keep, listed);
+            added += !listed;
+        });
+        kept |= dropped;
+        k.cellCount = static_cast<std::int16_t>(k.cellCount + added);
     }
-    gone.stringCount = 0;
     --m_nLiveNodes;
-    if (handedOver) {
-        m_freeNodes.push_back(absorbed);
+    if (d.pinned) {
+        // Heap entries name it: they reach the kept string through it.
+        if (d.cellSet != kNoCellSet)
+            m_freeCellSets.push_back(d.cellSet);
+        d.cellSet = kNoCellSet;
+        d.stringCount = 0;
+        d.parent = keep;
+        k.pinned = true;
+        ++m_nGarbage;
     } else {
-        gone.parent = receiving;
-        m_nodes[receiving].joinedByOthers = true;
+        FreeNode(drop);
     }
-    return false;
+    if (m_lastKeyHolder == drop)
+        m_lastKeyHolder = keep;
+    return keep;
 }
 
 // A new string listing only cell, at the tail; it lengthens the tail's run when
@@ -364,8 +495,8 @@ void CStoneStrings::AppendOneCellString(int cell)
     ++m_nCount;
     if (m_lastKeyHolder != kNoNode) {
         Node& last = m_nodes[m_lastKeyHolder];
-        if (IsLive(last) && last.parent == m_lastKeyHolder && last.cellSet < 0 && last.onlyCell == cell &&
-            last.firstKey + static_cast<std::uint32_t>(last.stringCount) == m_nextKey) {
+        if (IsLive(last) && last.parent == m_lastKeyHolder && last.cellCount == 1 && last.cells[0] == cell &&
+            KeyOf(m_lastKeyHolder) + static_cast<std::uint32_t>(last.stringCount) == m_nextKey) {
             ++last.stringCount;
             ++m_nextKey;
             return;
@@ -377,8 +508,7 @@ void CStoneStrings::AppendOneCellString(int cell)
 
 void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 {
-    const auto garbage = static_cast<std::int64_t>(m_nodes.size() - m_freeNodes.size()) - m_nLiveNodes;
-    if (garbage > m_nLiveNodes + m_nCompactSlack || m_nextKey >= kLastUsableKey)
+    if (m_nGarbage > m_nLiveNodes + m_nCompactSlack || m_nextKey >= kLastUsableKey)
         Compact();
 
     const int cell = CellIndex(p);
@@ -387,11 +517,16 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
     // Up, down, left, right; a neighbour outside the grid never matches.
     int matching[4];
     int nMatching = 0;
-    if (p.row >= 1 && p.row <= kGridSize - 2 && p.col >= 1 && p.col <= kGridSize - 2) {
-        for (const int q : {cell - kGridSize, cell + kGridSize, cell - 1, cell + 1}) {
-            matching[nMatching] = q;
-            nMatching += grid[q] == v;   // no branch: colours on a busy board are random
-        }
+    if (static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3) {
+        // No branch: colours on a busy board are random.
+        matching[0] = cell - kGridSize;
+        nMatching = grid[cell - kGridSize] == v;
+        matching[nMatching] = cell + kGridSize;
+        nMatching += grid[cell + kGridSize] == v;
+        matching[nMatching] = cell - 1;
+        nMatching += grid[cell - 1] == v;
+        matching[nMatching] = cell + 1;
+        nMatching += grid[cell + 1] == v;
     } else {
         for (const auto& d : kNeighbourOffsets) {
             const BoardPoint q{p.row + d[0], p.col + d[1]};
@@ -407,30 +542,19 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
     const NodeId anchorFirst = First(matching[0]);
     if (anchorFirst == kNoNode)
         return;
-    const NodeId receiving = TakeHead(anchorFirst);
-    // Cells to list receiving at once it has its new key.
-    int toList[5];
-    int nToList = 0;
-    if (receiving != anchorFirst)
-        toList[nToList++] = matching[0];
-    if (!ListsCell(m_nodes[receiving], cell)) {
-        AddCell(receiving, cell);
-        toList[nToList++] = cell;
-    }
-
+    NodeId receiving = m_nodes[anchorFirst].stringCount == 1 ? anchorFirst : TakeHead(anchorFirst);
+    Include(receiving, cell);
     for (int i = 1; i < nMatching; ++i) {
         const NodeId other = FirstDuringMerge(matching[i], receiving);
-        if (other != kNoNode && other != receiving && Absorb(receiving, other))
-            toList[nToList++] = matching[i];
+        if (other != kNoNode && other != receiving)
+            receiving = Absorb(receiving, other);
     }
-
-    Node& r = m_nodes[receiving];
-    if (r.firstKey + 1 != m_nextKey) {
-        r.firstKey = m_nextKey++;
-        m_lastKeyHolder = receiving;
-    }
-    for (int i = 0; i < nToList; ++i)
-        Push(toList[i], receiving);
+    // To the tail, unless it is there already; no branch, either is common.
+    const std::uint32_t key = KeyOf(receiving);
+    const bool atTail = key + 1 == m_nextKey;
+    SetKey(receiving, Select(atTail, key, m_nextKey));
+    m_nextKey += !atTail;
+    m_lastKeyHolder = receiving;
 }
 
 CellSet CStoneStrings::RemoveListing(BoardPoint p)
@@ -439,34 +563,48 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
     if (!IsInGrid(p))
         return emptied;
     const int cell = CellIndex(p);
-    NextMark();
     // Every live string that lists the cell is reached from its listing.
-    Listing& listing = m_listings[cell];
     std::vector<NodeId> listed;
-    for (const Entry& e : listing.entries) {
-        const NodeId root = Find(e.node);
-        Node& n = m_nodes[root];
-        if (IsLive(n) && n.searchMark != m_mark) {
-            n.searchMark = m_mark;
-            listed.push_back(root);
+    if (IsHeap(cell)) {
+        NextMark();
+        for (const Entry& e : m_heaps[cell]) {
+            const NodeId root = Find(e.node);
+            Node& n = m_nodes[root];
+            if (IsLive(n) && n.searchMark != m_mark) {
+                n.searchMark = m_mark;
+                listed.push_back(root);
+            }
         }
+        m_heaps[cell].clear();
+    } else {
+        listed.assign(m_slots[cell].begin(), m_slots[cell].begin() + m_slotCount[cell]);
+        m_slots[cell].fill(kNoNode);
     }
-    listing.entries.clear();
-    listing.isHeap = false;
+    m_slotCount[cell] = 0;
     for (const NodeId id : listed) {
+        const CellSet cells = CellsOf(StringId{id} << 32);
+        cells.ForEach([&](int other) {
+            if (other != cell)
+                Unlist(other, id);
+        });
+        emptied |= cells;
         Node& n = m_nodes[id];
-        emptied |= CellsOf(StringId{id} << 32);
         m_nCount -= n.stringCount;
         --m_nLiveNodes;
-        n.stringCount = 0;
-        if (n.cellSet >= 0)
-            m_freeCellSets.push_back(n.cellSet);
-        n.cellSet = -1;
+        if (n.pinned) {
+            if (n.cellSet != kNoCellSet)
+                m_freeCellSets.push_back(n.cellSet);
+            n.cellSet = kNoCellSet;
+            n.stringCount = 0;
+            ++m_nGarbage;
+        } else {
+            FreeNode(id);
+        }
     }
     return emptied;
 }
 
-// Drops the nodes that only stale entries and links still name: every entry is
+// Drops the nodes that only heap entries and links still name: every entry is
 // resolved to its live string, one entry per string and cell, and the live
 // strings are renumbered in list order with dense keys. Runs between joins only,
 // so no search sees it; amortised over the joins that made the garbage.
@@ -477,59 +615,65 @@ void CStoneStrings::Compact()
     for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id)
         if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
             live.push_back(id);
-    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return m_nodes[a].firstKey < m_nodes[b].firstKey; });
+    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
 
     std::vector<NodeId> renumbered(m_nodes.size(), kNoNode);
     std::vector<Node> nodes;
-    std::vector<CellSet> cellSets;
+    std::vector<std::uint64_t> places{kNoPlace};
+    std::vector<CellSet> cellSets(1);
     nodes.reserve(live.size());
+    places.reserve(live.size() + 1);
     std::uint32_t key = 0;
     for (const NodeId id : live) {
         const Node& old = m_nodes[id];
         const auto fresh = static_cast<NodeId>(nodes.size());
         renumbered[id] = fresh;
         Node n = old;
-        n.firstKey = key;
+        places.push_back(std::uint64_t{key} << 32 | static_cast<std::uint32_t>(fresh));
         key += static_cast<std::uint32_t>(old.stringCount);
         n.parent = fresh;
-        n.joinedByOthers = false;
+        n.pinned = false;
         n.searchMark = 0;
-        if (old.cellSet >= 0) {
+        if (old.cellSet != kNoCellSet) {
             n.cellSet = static_cast<std::int32_t>(cellSets.size());
             cellSets.push_back(m_cellSets[old.cellSet]);
         }
         nodes.push_back(n);
     }
     for (int cell = 0; cell < kGridCells; ++cell) {
-        auto& entries = m_listings[cell].entries;
+        if (!IsHeap(cell)) {
+            for (int i = 0; i < m_slotCount[cell]; ++i)
+                m_slots[cell][i] = renumbered[m_slots[cell][i]];
+            continue;
+        }
+        auto& entries = m_heaps[cell];
         const auto mark = static_cast<std::uint32_t>(cell + 1);
         std::size_t kept = 0;
         for (const Entry& e : entries) {
             const NodeId root = Find(e.node);
             if (!IsLive(m_nodes[root]))
                 continue;
-            Node& n = nodes[renumbered[root]];
+            const NodeId fresh = renumbered[root];
+            Node& n = nodes[fresh];
             if (n.searchMark == mark)
                 continue;
             n.searchMark = mark;
-            entries[kept++] = {n.firstKey, renumbered[root]};
+            n.pinned = true;
+            entries[kept++] = {static_cast<std::uint32_t>(places[fresh + 1] >> 32), fresh};
         }
         entries.resize(kept);
-        if (m_listings[cell].isHeap) {
-            std::make_heap(entries.begin(), entries.end(), Later);
-        } else if (kept > 1) {
-            std::iter_swap(entries.begin(), std::min_element(entries.begin(), entries.end(),
-                                                             [](const Entry& a, const Entry& b) { return a.key < b.key; }));
-        }
+        std::make_heap(entries.begin(), entries.end(), Later);
     }
     for (Node& n : nodes)
         n.searchMark = 0;
     // Keys are dense now, so the tail holds the latest one.
     m_lastKeyHolder = nodes.empty() ? kNoNode : static_cast<NodeId>(nodes.size() - 1);
     m_nodes.swap(nodes);
+    m_places.swap(places);
     m_cellSets.swap(cellSets);
     m_freeNodes.clear();
     m_freeCellSets.clear();
     m_nextKey = key;
     m_mark = 0;
+    m_nGarbage = 0;
 }

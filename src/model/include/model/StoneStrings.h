@@ -44,25 +44,31 @@ struct CellSet
 //
 // Invariants:
 //  1. Order. Every string has an order key; list order is key order. A string
-//     moved to the tail takes the next key, so keys of live strings only grow.
+//     moved to the tail takes the next key, so keys of live strings only grow
+//     (but for the receiver inside a join, see 6).
 //  2. Nodes. A node holds one string, or a run: consecutive one-cell strings of
 //     one cell (passes, null moves, one point played again and again), counted
-//     in stringCount and keyed firstKey .. firstKey + stringCount - 1. Only a
-//     node with stringCount 1 ever lists more than one cell.
+//     in stringCount and keyed key .. key + stringCount - 1. Only a node with
+//     stringCount 1 ever lists more than one cell.
 //  3. States. A node is live (its own parent, stringCount > 0), removed (its own
 //     parent, stringCount 0) or joined (parent names the string it joined; it
-//     follows the parents to a live or removed node). Nodes on the free list are
-//     named by nothing.
-//  4. Listings. Every live string that lists a cell is reached from that cell's
-//     listing: some entry whose node follows its parents to that string. Entries
-//     may also name removed or repeated strings; they are dropped as met.
-//  5. Entry keys. Between joins, an entry's key never exceeds the current first
-//     key of the string it reaches (during a join the receiver keeps its older key
-//     while it lists the absorbed cells, so searches then ask it first). A listing is a plain list while short, scanned in full,
-//     and a min-heap on the entry keys once longer (so a crafted record cannot
-//     make the searches quadratic); a heap's top whose key is current is the
-//     first string.
-//  6. Storage. Joined and removed nodes are garbage until a compaction renumbers
+//     follows the parents to a live or removed node). Only pinned nodes (named by
+//     a heap entry or a parent) are ever removed or joined; any other node goes
+//     back to the free list at once, named by nothing.
+//  4. Short listings. A cell listed by few strings keeps them in its slots: each
+//     live string that lists the cell exactly once, nothing else, unused slots
+//     kNoNode. A search takes the smallest key among them.
+//  5. Heap listings. A cell listed by more strings (so a crafted record cannot make
+//     the searches quadratic) keeps a min-heap of entries whose key is a lower
+//     bound of the current key of the string the entry's node follows its parents
+//     to; entries may also name removed or repeated strings, dropped as met. Every
+//     live string that lists the cell is reached from some entry. All their
+//     nodes are pinned.
+//  6. Joins. The larger of two joining strings keeps its node, so a join rewrites
+//     the slots of the smaller only; it takes the receiver's key for the rest of
+//     the join (a heap entry of it may then exceed its key: searches inside a join
+//     ask the receiver first), and the next key at its end.
+//  7. Storage. Removed and joined nodes are garbage until a compaction renumbers
 //     the live ones; it runs before a join once garbage outgrows the live nodes,
 //     so a parent walk stays short and memory follows the live strings.
 class CStoneStrings
@@ -71,6 +77,8 @@ public:
     // A string in the inspection calls: its node and its place in the node's run.
     using StringId = std::int64_t;
     static constexpr StringId kNone = -1;
+
+    CStoneStrings();
 
     // Deletes every string. Keeps the storage for the next replay.
     void Clear();
@@ -98,64 +106,81 @@ public:
     // How many unused nodes may pile up beyond the live ones before they are
     // dropped; small values let tests reach the compaction on short records.
     void SetCompactionSlack(std::int64_t nSlack) { m_nCompactSlack = nSlack; }
-    // How many entries a listing holds before it becomes a heap; small values let
-    // tests reach the heap on short records.
-    void SetListLimit(std::size_t nEntries) { m_nListLimit = nEntries; }
+    // How many strings a cell keeps in its slots before its listing becomes a heap
+    // (at most kSlots); small values let tests reach the heap on short records.
+    void SetListLimit(std::size_t nEntries);
 
 private:
     using NodeId = std::int32_t;
     static constexpr NodeId kNoNode = -1;
+    static constexpr int kSlots = 8;
+    static constexpr std::uint8_t kHeapListing = 0xFF;   // a slot count meaning "in the heap"
 
+    // A string of few cells lists them in its node; a larger one in a cell set.
+    static constexpr int kFewCells = 4;
+    static constexpr std::int32_t kNoCellSet = 0;   // m_cellSets[0], always empty
     struct Node
     {
-        std::uint32_t firstKey;     // order key of its (first) string
         std::int32_t stringCount;   // strings held: 1, a run's length, or 0 once removed or joined
         NodeId parent;              // itself, or the string it joined
-        std::int32_t cellSet;       // index into m_cellSets, or -1 while it lists one cell
-        std::int16_t onlyCell;      // the cell, while it lists one
-        bool joinedByOthers;        // some node names it as parent
-        std::uint32_t searchMark;   // last search that met it (drops repeated entries)
+        std::int32_t cellSet;       // index into m_cellSets, or kNoCellSet while it lists few cells
+        std::uint32_t searchMark;   // last heap search that met it (drops repeated entries)
+        std::int16_t cellCount;     // cells listed
+        std::int16_t cells[kFewCells];   // the cells while they are few, the rest -1
+        bool pinned;                // named by a heap entry or a parent: kept until compaction
     };
     struct Entry
     {
-        std::uint32_t key;   // lower bound of the string's first key (invariant 5)
+        std::uint32_t key;   // lower bound of the string's key (invariant 5)
         NodeId node;
     };
-    struct Listing
-    {
-        std::vector<Entry> entries;
-        bool isHeap = false;
-    };
 
+    std::uint32_t KeyOf(NodeId id) const { return static_cast<std::uint32_t>(m_places[static_cast<std::size_t>(id) + 1] >> 32); }
+    void SetKey(NodeId id, std::uint32_t key)
+    {
+        m_places[static_cast<std::size_t>(id) + 1] = std::uint64_t{key} << 32 | static_cast<std::uint32_t>(id);
+    }
     NodeId Find(NodeId id);
     bool IsLive(const Node& n) const { return n.stringCount > 0; }
+    bool IsHeap(int cell) const { return m_slotCount[cell] == kHeapListing; }
     NodeId First(int cell);
-    NodeId FirstInList(Listing& listing);
-    NodeId FirstInHeap(Listing& listing);
+    template <int nScanned> NodeId FirstInSlots(int cell) const;
+    NodeId FirstInHeap(int cell);
     static void SiftDown(std::vector<Entry>& heap, std::size_t i);
     void NextMark();
     NodeId FirstDuringMerge(int cell, NodeId receiving);
     bool ListsCell(const Node& n, int cell) const;
     void AddCell(NodeId id, int cell);
+    void Include(NodeId id, int cell);
     NodeId TakeHead(NodeId run);
-    bool Absorb(NodeId receiving, NodeId absorbed);
-    bool HandOverEntry(NodeId from, NodeId to);
+    NodeId Absorb(NodeId receiving, NodeId absorbed);
     void AppendOneCellString(int cell);
     NodeId NewNode(int cell, std::uint32_t key);
+    void FreeNode(NodeId id);
     void Push(int cell, NodeId id);
+    void Unlist(int cell, NodeId id);
+    void HandOver(int cell, NodeId from, NodeId to, bool toListed);
+    void ToHeap(int cell);
+    void ToSlots(int cell);
     std::int32_t NewCellSet();
     void Compact();
 
     std::vector<Node> m_nodes;
+    // Per node, one place on, its key and itself, so that the smallest value names the
+    // first string: m_places[id + 1] = key << 32 | id. m_places[0] is kNoNode's.
+    std::vector<std::uint64_t> m_places;
     std::vector<NodeId> m_freeNodes;
     std::vector<CellSet> m_cellSets;
     std::vector<std::int32_t> m_freeCellSets;
-    std::array<Listing, kGridCells> m_listings;
+    std::array<std::array<NodeId, kSlots>, kGridCells> m_slots;
+    std::array<std::uint8_t, kGridCells> m_slotCount{};
+    std::array<std::vector<Entry>, kGridCells> m_heaps;
     NodeId m_lastKeyHolder = kNoNode;   // the node given the latest key, while it holds it
     std::int64_t m_nCount = 0;          // strings
     std::int64_t m_nLiveNodes = 0;
+    std::int64_t m_nGarbage = 0;        // removed and joined nodes
     std::uint32_t m_nextKey = 0;
     std::uint32_t m_mark = 0;
     std::int64_t m_nCompactSlack = 4096;
-    std::size_t m_nListLimit = 16;
+    int m_nListLimit = kSlots;
 };
