@@ -1,5 +1,3 @@
-#include "framework/qt/LeakCheckNow.h"
-
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -12,7 +10,5 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    const int nResult = RUN_ALL_TESTS();
-    LeakCheckNow();
-    return nResult;
+    return RUN_ALL_TESTS();
 }

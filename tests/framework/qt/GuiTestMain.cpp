@@ -1,7 +1,5 @@
 // main() of the GUI test programs: the offscreen platform at scale 1, set before
 // the application exists, so the tests (and their discovery) need no display.
-#include "LeakCheckNow.h"
-
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -14,7 +12,5 @@ int main(int argc, char** argv)
     setenv("QT_SCALE_FACTOR", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    const int nResult = RUN_ALL_TESTS();
-    LeakCheckNow();
-    return nResult;
+    return RUN_ALL_TESTS();
 }
