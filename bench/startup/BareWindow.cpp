@@ -1,5 +1,7 @@
 // The floor of the start-up benchmark: a bare Qt main window with one painted
 // widget, quitting once that widget has painted.
+#include "framework/core/FirstPaintSignal.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QPainter>
@@ -10,12 +12,18 @@ namespace {
 
 class CPaintedWidget : public QWidget
 {
+    bool m_bPainted = false;
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         painter.drawText(20, 20, QStringLiteral("Karvo"));
+        if (!m_bPainted) {
+            m_bPainted = true;
+            SignalFirstPaint();
+        }
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 };

@@ -1,13 +1,19 @@
-// Start-up to the first painted board: the program against a bare Qt window,
-// both started as whole processes on the same display, each run until it has
-// painted once and quit. Usage: karvo_bench_startup PROGRAM BARE [RUNS]
+// Start-up to the first painted frame, as a user sees it: the program against a
+// bare Qt window, both started as whole processes on the same display
+// (offscreen, or an X server with its window manager), interleaved. Each tells
+// a pipe when it has painted (KARVO_FIRST_PAINT_FD); the time from the spawn to
+// that byte is the figure, and the resident memory at that moment the other.
+// Usage: karvo_bench_startup PROGRAM BARE [RUNS] [--no-goals]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,50 +22,109 @@ extern char** environ;
 
 namespace {
 
-// Wall time of one run in milliseconds, or a negative value when it failed.
-double RunOnce(const char* program)
+constexpr double kPaintGoal = 1.15;    // the program's first paint, times the bare window's
+constexpr double kMemoryGoal = 1.3;    // its resident memory then, times the bare window's
+constexpr int kPaintFd = 3;
+
+struct Run
 {
-    const auto start = std::chrono::steady_clock::now();
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double dPaintMs = -1;
+    double dRssMb = -1;
+};
+
+double ResidentMb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
 }
 
-double Median(std::vector<double> v)
+Run RunOnce(const char* program)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end first: it may itself be descriptor 3.
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kPaintFd);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const bool bSpawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    Run run;
+    if (bSpawned) {
+        pollfd ready{fds[0], POLLIN, 0};
+        char c = 0;
+        if (poll(&ready, 1, 60000) == 1 && read(fds[0], &c, 1) == 1) {
+            run.dPaintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            run.dRssMb = ResidentMb(pid);
+        }
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            run = {};
+    }
+    close(fds[0]);
+    return run;
+}
+
+struct Spread
+{
+    double median, low, high;
+};
+
+Spread Of(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v[v.size() / 2], v.front(), v.back()};
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM BARE [RUNS]\n", argv[0]);
+    std::vector<const char*> args;
+    bool bGoals = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-goals") == 0)
+            bGoals = false;
+        else
+            args.push_back(argv[i]);
+    }
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM BARE [RUNS] [--no-goals]\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
-    // The program quits after its first paint when asked to.
+    const int runs = args.size() > 2 ? std::max(1, std::atoi(args[2])) : 15;
     setenv("KARVO_QUIT_AFTER_FIRST_PAINT", "1", 1);
-    std::vector<double> program, bare;
+    setenv("KARVO_FIRST_PAINT_FD", std::to_string(kPaintFd).c_str(), 1);
+    std::vector<double> paint, memory, programMs, bareMs;
     for (int i = 0; i < runs; ++i) {   // interleaved, so both see the same machine
-        const double p = RunOnce(argv[1]);
-        const double b = RunOnce(argv[2]);
-        if (p < 0 || b < 0) {
-            std::fprintf(stderr, "a run failed (program %.1f, bare %.1f)\n", p, b);
+        const Run p = RunOnce(args[0]);
+        const Run b = RunOnce(args[1]);
+        if (p.dPaintMs < 0 || b.dPaintMs < 0) {
+            std::fprintf(stderr, "a run failed (program %.1f ms, bare %.1f ms)\n", p.dPaintMs, b.dPaintMs);
             return 1;
         }
-        program.push_back(p);
-        bare.push_back(b);
+        programMs.push_back(p.dPaintMs);
+        bareMs.push_back(b.dPaintMs);
+        paint.push_back(p.dPaintMs / b.dPaintMs);
+        memory.push_back(p.dRssMb / b.dRssMb);
     }
-    const double mp = Median(program), mb = Median(bare);
-    std::printf("start-up to first paint, median of %d: karvo %.1f ms, bare window %.1f ms, ratio %.2f (goal at most 1.5)\n",
-                runs, mp, mb, mp / mb);
+    const Spread ratio = Of(paint), rss = Of(memory);
+    std::printf("first paint, %d interleaved runs: karvo %.1f ms, bare window %.1f ms (medians); "
+                "ratio %.2f (%.2f-%.2f), goal at most %.2f\n",
+                runs, Of(programMs).median, Of(bareMs).median, ratio.median, ratio.low, ratio.high, kPaintGoal);
+    std::printf("resident memory at the first paint: ratio %.2f (%.2f-%.2f), goal at most %.2f\n", rss.median,
+                rss.low, rss.high, kMemoryGoal);
+    if (bGoals && (ratio.median > kPaintGoal || rss.median > kMemoryGoal)) {
+        std::printf("a goal was missed\n");
+        return 1;
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "app/shell/ShellRegistration.h"
 #include "app/shell/StartupRegistration.h"
 #include "framework/core/UserInterface.h"
+#include "framework/core/FirstPaintSignal.h"
 #include "framework/qt/Bitmaps.h"
 #include "framework/qt/PrintSetup.h"
 #include "view/KarvoView.h"
@@ -83,7 +84,10 @@ int CKarvoApp::Run(const QStringList& args)
     // InitInstance returns, so end there.
     const bool bQuitAfterFirstPaint = qEnvironmentVariableIsSet("KARVO_QUIT_AFTER_FIRST_PAINT");
     // A signal during start-up asked to end before the loop could hear it.
-    if (InitInstance(args) && !bQuitAfterFirstPaint && !m_bEnding)
+    const bool bRuns = InitInstance(args);
+    if (bRuns)
+        SignalFirstPaint();
+    if (bRuns && !bQuitAfterFirstPaint && !m_bEnding)
         m_nExitCode = QApplication::exec();
     return ExitInstance();
 }
