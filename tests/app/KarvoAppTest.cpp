@@ -7,6 +7,7 @@
 #include "view/KarvoView.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -322,7 +323,9 @@ TEST_F(AppTest, DdeWaitsForAnOpenOnTheShellChannel)
 TEST_F(AppTest, DdeGivesUpWaitingAndShowsANewGame)
 {
     ASSERT_TRUE(Start({QStringLiteral("-dde")}));
-    QTest::qWait(600);   // the test environment waits 300 ms
+    // The test environment gives up after 300 ms: wait for that, however slow the machine.
+    for (QDeadlineTimer deadline(20000); !(Frame() && Frame()->isVisible()) && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_EQ(app->GetDocument().GetTitle(), "无标题");
