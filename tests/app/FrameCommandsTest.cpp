@@ -5,6 +5,7 @@
 #include "view/KarvoView.h"
 #include "resources/CommandIds.h"
 #include "framework/qt/StandardCommands.h"
+#include "framework/qt/WaitUntil.h"
 
 #include <QEventLoop>
 #include <QHelpEvent>
@@ -260,15 +261,15 @@ TEST_F(FrameTest, PromptsFollowTheHighlightAndIdleSaysReady)
     EXPECT_EQ(pStatus->GetMessageText(), ready);
 
     QTest::mouseMove(ButtonWidget(13), ButtonWidget(13)->rect().center());
-    QTRY_COMPARE(pStatus->GetMessageText(), QString::fromUtf8("排局时空着1手Null1"));
+    EXPECT_SOON_EQ(pStatus->GetMessageText(), QString::fromUtf8("排局时空着1手Null1"));
     QTest::mouseMove(frame.GetBoardView(), {300, 300});
-    QTRY_COMPARE(pStatus->GetMessageText(), ready);
+    EXPECT_SOON_EQ(pStatus->GetMessageText(), ready);
     // Buttons without a string: an empty prompt, then ready again.
     for (int nRank : {17, 19, 20}) {
         QTest::mouseMove(ButtonWidget(nRank), ButtonWidget(nRank)->rect().center());
-        QTRY_COMPARE(pStatus->GetMessageText(), QString());
+        EXPECT_SOON_EQ(pStatus->GetMessageText(), QString());
         QTest::mouseMove(frame.GetBoardView(), {300, 300});
-        QTRY_COMPARE(pStatus->GetMessageText(), ready);
+        EXPECT_SOON_EQ(pStatus->GetMessageText(), ready);
     }
 
     // Menu items: the highlighted item's prompt, ready when the menu closes.
@@ -423,7 +424,7 @@ TEST_F(FrameTest, GreyedMenuItemsTakeTheHighlightShowTheirOwnPromptAndDoNothing)
     QTest::keyClick(&frame, Qt::Key_Y, Qt::AltModifier);
     QMenu* pPlay = MenuOf(HumanVsHuman);
     ASSERT_NE(pPlay, nullptr);
-    QTRY_VERIFY(pPlay->isVisible());
+    EXPECT_SOON(pPlay->isVisible());
     EXPECT_FALSE(frame.GetMenuItem(HumanVsHuman)->isEnabled());
     EXPECT_EQ(pPlay->activeAction(), frame.GetMenuItem(HumanVsHuman));
     EXPECT_EQ(pStatus->GetMessageText(), QString::fromUtf8("人与人对弈"));
@@ -442,7 +443,7 @@ TEST_F(FrameTest, GreyedMenuItemsTakeTheHighlightShowTheirOwnPromptAndDoNothing)
     QTest::keyClick(pPlay, Qt::Key_Up);
     EXPECT_EQ(pStatus->GetMessageText(), QString::fromUtf8("计算机Lumi围程序与人对弈"));
     QTest::keyClick(pPlay, Qt::Key_Escape);
-    QTRY_VERIFY(!pPlay->isVisible());
+    EXPECT_SOON(!pPlay->isVisible());
     EXPECT_EQ(doc.MoveCount(), 0);
 
     // Pointing: a greyed Save shows its own prompt, not the item pointed at before.
@@ -451,9 +452,9 @@ TEST_F(FrameTest, GreyedMenuItemsTakeTheHighlightShowTheirOwnPromptAndDoNothing)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pFile));
     ASSERT_FALSE(frame.GetMenuItem(FileSave)->isEnabled());
     QTest::mouseMove(pFile, pFile->actionGeometry(frame.GetMenuItem(FileOpen)).center());
-    QTRY_COMPARE(pStatus->GetMessageText(), QString::fromUtf8("打开一个现有文档"));
+    EXPECT_SOON_EQ(pStatus->GetMessageText(), QString::fromUtf8("打开一个现有文档"));
     QTest::mouseMove(pFile, pFile->actionGeometry(frame.GetMenuItem(FileSave)).center());
-    QTRY_COMPARE(pStatus->GetMessageText(), QString::fromUtf8("保存活动文档"));
+    EXPECT_SOON_EQ(pStatus->GetMessageText(), QString::fromUtf8("保存活动文档"));
     // A click on it does nothing either.
     QTest::mouseClick(pFile, Qt::LeftButton, Qt::NoModifier, pFile->actionGeometry(frame.GetMenuItem(FileSave)).center());
     EXPECT_TRUE(app.Take().empty());

@@ -5,6 +5,7 @@
 #include "framework/qt/MessageSink.h"
 #include "info/KarvoInfoView.h"
 #include "view/KarvoView.h"
+#include "framework/qt/WaitUntil.h"
 
 #include <QSplitter>
 #include <QTest>
@@ -51,11 +52,11 @@ TEST_F(MainFrame, BoardColumnKeepsItsWidthAndThePanelTakesTheRest)
     EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
     EXPECT_EQ(frame.GetInfoView()->width(), pSplitter->width() - CMainFrame::kBoardPaneWidth - pSplitter->handleWidth());
     frame.resize(1200, 700);
-    QTRY_COMPARE(frame.GetSplitter()->width(), 1200);
+    EXPECT_SOON_EQ(frame.GetSplitter()->width(), 1200);
     EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
     // Too narrow for both: the board takes it all and the panel disappears.
     frame.resize(700, 700);
-    QTRY_COMPARE(frame.GetSplitter()->width(), 700);
+    EXPECT_SOON_EQ(frame.GetSplitter()->width(), 700);
     EXPECT_FALSE(frame.GetInfoView()->isVisible());
     EXPECT_FALSE(pSplitter->handle(1)->isVisible());
     EXPECT_EQ(frame.GetBoardView()->width(), 700);
@@ -67,37 +68,37 @@ TEST_F(MainFrame, SplitterGivesTheBoardItsWidthBackAndKeepsADraggedBar)
     QSplitter* pSplitter = frame.GetSplitter();
     // After a narrow spell the board column is 750 again.
     frame.resize(600, 700);
-    QTRY_COMPARE(pSplitter->width(), 600);
+    EXPECT_SOON_EQ(pSplitter->width(), 600);
     EXPECT_EQ(frame.GetInfoView()->width(), 0);
     frame.resize(1024, 700);
-    QTRY_COMPARE(pSplitter->width(), 1024);
+    EXPECT_SOON_EQ(pSplitter->width(), 1024);
     EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
     // Exactly the board column and the bar: still no room for the panel, and
     // no bar either: the board takes the whole width.
     for (int nWidth : {CMainFrame::kBoardPaneWidth, CMainFrame::kBoardPaneWidth + pSplitter->handleWidth()}) {
         frame.resize(nWidth, 700);
-        QTRY_COMPARE(pSplitter->width(), nWidth);
+        EXPECT_SOON_EQ(pSplitter->width(), nWidth);
         EXPECT_FALSE(frame.GetInfoView()->isVisible()) << nWidth;
         EXPECT_FALSE(pSplitter->handle(1)->isVisible()) << nWidth;
         EXPECT_EQ(frame.GetBoardView()->width(), nWidth);
     }
     // One pixel more: the bar and a panel one pixel wide.
     frame.resize(CMainFrame::kBoardPaneWidth + pSplitter->handleWidth() + 1, 700);
-    QTRY_VERIFY(frame.GetInfoView()->isVisible());
+    EXPECT_SOON(frame.GetInfoView()->isVisible());
     EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
     EXPECT_EQ(frame.GetInfoView()->width(), 1);
 
     // Dragging the bar moves the split, and a later resize keeps it.
     frame.resize(1024, 700);
-    QTRY_COMPARE(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
+    EXPECT_SOON_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth);
     QWidget* pHandle = pSplitter->handle(1);
     const QPoint grip = pHandle->rect().center();
     QTest::mousePress(pHandle, Qt::LeftButton, Qt::NoModifier, grip);
     QTest::mouseMove(pHandle, grip - QPoint(150, 0));
     QTest::mouseRelease(pHandle, Qt::LeftButton, Qt::NoModifier, grip - QPoint(150, 0));
-    QTRY_COMPARE(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth - 150);
+    EXPECT_SOON_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth - 150);
     frame.resize(1200, 700);
-    QTRY_COMPARE(pSplitter->width(), 1200);
+    EXPECT_SOON_EQ(pSplitter->width(), 1200);
     EXPECT_EQ(frame.GetBoardView()->width(), CMainFrame::kBoardPaneWidth - 150);
     EXPECT_EQ(frame.GetInfoView()->width(), 1200 - (CMainFrame::kBoardPaneWidth - 150) - pSplitter->handleWidth());
 }
@@ -144,7 +145,7 @@ TEST_F(MainFrame, ANormalWindowHoldsTheBoardAndThePanel)
     frame.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.showNormal();
-    QTRY_COMPARE(frame.geometry().size(), frame.NormalGeometry().size());
+    EXPECT_SOON_EQ(frame.geometry().size(), frame.NormalGeometry().size());
     if (available.height() >= frame.NormalGeometry().height()) {
         EXPECT_GE(frame.GetBoardView()->height(), 650);
     }

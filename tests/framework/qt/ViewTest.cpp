@@ -1,4 +1,5 @@
 #include "framework/qt/View.h"
+#include "framework/qt/WaitUntil.h"
 
 #include <QImage>
 #include <QPainter>
@@ -48,10 +49,10 @@ TEST(View, UpdateOfTheDocumentRepaintsThroughOnDraw)
     view.resize(60, 60);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTRY_VERIFY(view.m_nDraws > 0);
+    EXPECT_SOON(view.m_nDraws > 0);
     const int before = view.m_nDraws;
     doc.UpdateAllViews();
-    QTRY_VERIFY(view.m_nDraws > before);
+    EXPECT_SOON(view.m_nDraws > before);
 }
 
 TEST(View, DefaultEraseFillsWithTheWindowColourBeforeDrawing)
