@@ -4,6 +4,7 @@
 #include "framework/core/DocString.h"
 #include "framework/core/StandardTexts.h"
 #include "framework/qt/MessageBox.h"
+#include "framework/qtcore/PathText.h"
 #include "resources/StringTable.h"
 
 #include <QAbstractButton>
@@ -37,10 +38,10 @@ std::optional<std::string> RunFileDialog(QWidget* pOwner, QFileDialog::AcceptMod
     dialog.setNameFilter(FileFilter());
     dialog.setDefaultSuffix(FromUtf8(GetDocString(DocField::FilterExt)).mid(1));   // ".krv" without its dot
     if (!strProposed.empty())
-        dialog.selectFile(QString::fromStdString(strProposed));
+        dialog.selectFile(PathToQString(strProposed));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    return QStringToPath(dialog.selectedFiles().constFirst());
 }
 
 } // namespace
