@@ -162,7 +162,8 @@ TEST_F(ProgramProcessTest, HelpAndVersionPrintAndEndWithoutAWindow)
 }
 
 // QProcess would pass the arguments through Qt's decoding: these go to the
-// program as raw bytes, from its own working folder. The exit status, or -1.
+// program as raw bytes, from its own working folder. The exit status, or -1
+// (also for a program that never ends: the alarm outlives the exec).
 int RunWithBytes(const QProcessEnvironment& env, const std::string& strDir, const std::vector<std::string>& args)
 {
     std::vector<std::string> vars;
@@ -178,6 +179,7 @@ int RunWithBytes(const QProcessEnvironment& env, const std::string& strDir, cons
     envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        alarm(60);
         if (chdir(strDir.c_str()) == 0)
             execve(KARVO_PROGRAM, argv.data(), envp.data());
         _exit(127);
