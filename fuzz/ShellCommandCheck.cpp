@@ -1,6 +1,7 @@
 #include "ShellCommandCheck.h"
 
 #include "app/shell/ShellCommand.h"
+#include "framework/qtcore/PathText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -71,9 +72,16 @@ std::string CheckShellCommandRoundTrip(const std::uint8_t* pData, std::size_t nS
         return {};
     const QByteArray rest(reinterpret_cast<const char*>(pData + 1), static_cast<qsizetype>(nSize - 1));
     const QList<QByteArray> parts = rest.split('\0');
+    // Any bytes, as a file name holds them: UTF-8 or not.
     auto part = [&parts](qsizetype i) {
-        return i < parts.size() ? QString::fromUtf8(parts[i]) : QString();
+        return i < parts.size() ? PathToQString(std::string_view(parts[i].constData(),
+                                                                 static_cast<std::size_t>(parts[i].size())))
+                                : QString();
     };
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (QStringToPath(part(i)) != parts[i].toStdString())
+            return "a name's bytes do not survive as a string: " + parts[i].toStdString();
+    }
     CShellCommand cmd;
     cmd.nKind = static_cast<CShellCommand::Kind>(pData[0] % 3);
     cmd.strFile = QLatin1Char('/') + part(0);

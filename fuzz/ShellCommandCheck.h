@@ -11,6 +11,7 @@
 std::string CheckShellMessage(const std::uint8_t* pData, std::size_t nSize);
 
 // Builds a command from bytes (the kind from the first byte, the texts from the
-// NUL-separated rest) and checks that its formatted form, sent as one line,
-// reads back as the same command. Returns what went wrong, or empty.
+// NUL-separated rest, taken as file name bytes) and checks that each part's
+// bytes come back from its string and that its formatted form, sent as one
+// line, reads back as the same command. Returns what went wrong, or empty.
 std::string CheckShellCommandRoundTrip(const std::uint8_t* pData, std::size_t nSize);

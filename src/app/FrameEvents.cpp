@@ -1,6 +1,7 @@
 #include "app/FrameEvents.h"
 #include "framework/qt/QtText.h"
 #include "framework/core/DocString.h"
+#include "framework/qtcore/PathText.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -19,12 +20,29 @@ CFrameEvents::CFrameEvents(QWidget* pFrame, Handlers handlers)
     pFrame->installEventFilter(this);
 }
 
+namespace {
+
+// What toLocalFile() gives, but from the URL's own bytes: toLocalFile()
+// decodes them as UTF-8 and loses those of a name that is not.
+QString LocalFileOf(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return {};
+    QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QString strHost = url.host();
+    if (!strHost.isEmpty() && strHost.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        bytes.prepend("//" + strHost.toUtf8());
+    return PathToQString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+} // namespace
+
 QString CFrameEvents::DroppedRecord(const QMimeData* pData)
 {
     if (!pData || !pData->hasUrls())
         return {};
     for (const QUrl& url : pData->urls()) {
-        const QString strPath = url.toLocalFile();
+        const QString strPath = LocalFileOf(url);
         if (!strPath.isEmpty() && strPath.endsWith(FromUtf8(GetDocString(DocField::FilterExt)), Qt::CaseInsensitive))
             return strPath;
     }

@@ -16,6 +16,7 @@
 #include "framework/core/FirstPaintSignal.h"
 #include "framework/qt/Bitmaps.h"
 #include "framework/qt/PrintSetup.h"
+#include "framework/qtcore/PathText.h"
 #include "view/KarvoView.h"
 
 #include <QApplication>
@@ -184,7 +185,7 @@ bool CKarvoApp::ProcessShellCommand()
         if (!CreateMainFrame())
             return false;
         // A file that cannot be opened has shown its message; the program ends.
-        if (m_docManager.OpenDocumentFile(m_cmdInfo.m_strFileName.toStdString()) != OpenResult::Opened) {
+        if (m_docManager.OpenDocumentFile(QStringToPath(m_cmdInfo.m_strFileName)) != OpenResult::Opened) {
             m_nExitCode = 1;
             return false;
         }
@@ -222,7 +223,7 @@ bool CKarvoApp::PrintFromCommandLine()
     }
     if (!CreateMainFrame())
         return false;
-    if (m_docManager.OpenDocumentFile(m_cmdInfo.m_strFileName.toStdString()) != OpenResult::Opened) {
+    if (m_docManager.OpenDocumentFile(QStringToPath(m_cmdInfo.m_strFileName)) != OpenResult::Opened) {
         m_nExitCode = 1;
         return false;
     }
@@ -268,7 +269,7 @@ bool CKarvoApp::CreateMainFrame()
                      {[this] { return m_docManager.SaveModified(); },
                       [this] { m_docManager.OnCloseDocument(); },
                       [this](const QString& strPath) {
-                          m_docManager.OpenDocumentFile(strPath.toStdString());
+                          m_docManager.OpenDocumentFile(QStringToPath(strPath));
                       }});
     UpdateRecentFileMenu();
     return true;
@@ -319,7 +320,7 @@ void CKarvoApp::OnShellCommand(const CShellCommand& cmd)
     const bool bWasAwaiting = std::exchange(m_bAwaitingShellOpen, false);
     if (!CreateMainFrame())
         return;
-    const OpenResult result = m_docManager.OpenDocumentFile(cmd.strFile.toStdString());
+    const OpenResult result = m_docManager.OpenDocumentFile(QStringToPath(cmd.strFile));
     const bool bOpen = result == OpenResult::Opened || result == OpenResult::AlreadyOpen;
     if (cmd.nKind == CShellCommand::Open) {
         if (bWasAwaiting) {
@@ -380,7 +381,7 @@ void CKarvoApp::OpenRecentFile(int nIndex)
 {
     const QString strPath = m_pProfile->RecentFiles()[nIndex];
     if (!strPath.isEmpty())
-        m_docManager.OpenRecentFile(strPath.toStdString());
+        m_docManager.OpenRecentFile(QStringToPath(strPath));
 }
 
 void CKarvoApp::OnAppAbout()

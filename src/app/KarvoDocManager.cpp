@@ -2,6 +2,7 @@
 
 #include "framework/core/DocString.h"
 #include "app/shell/RecentFileList.h"
+#include "framework/qtcore/PathText.h"
 
 #include <QString>
 
@@ -28,14 +29,14 @@ CKarvoDocManager::CKarvoDocManager(CDocument& doc, CRecentFileList& recentFiles,
 
 void CKarvoDocManager::AddToRecentFileList(const std::string& strFullPath)
 {
-    m_recentFiles.Add(QString::fromStdString(strFullPath));
+    m_recentFiles.Add(PathToQString(strFullPath));
     if (m_fnListChanged)
         m_fnListChanged();
 }
 
 void CKarvoDocManager::RemoveFromRecentFileList(const std::string& strPath)
 {
-    if (m_recentFiles.Remove(QString::fromStdString(strPath)) && m_fnListChanged)
+    if (m_recentFiles.Remove(PathToQString(strPath)) && m_fnListChanged)
         m_fnListChanged();
 }
 

@@ -7,10 +7,10 @@
 #include "framework/core/UserInterface.h"
 #include "framework/qt/PrintSetup.h"
 #include "framework/qt/View.h"
+#include "framework/qtcore/PathText.h"
 
 #include <QAbstractPrintDialog>
 #include <QBuffer>
-#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -47,7 +47,7 @@ bool SaveViewImage(CView& view, const QString& strPath)
     if (!view.grab().toImage().save(&buffer, "PNG"))
         return false;
     // Written like a game record: the old file stays whole if anything fails.
-    const std::string strFile = QFile::encodeName(strPath).toStdString();
+    const std::string strFile = QStringToPath(strPath);
     try {
         CSafeSaveFile file(strFile);
         file.Write(png.constData(), static_cast<std::size_t>(png.size()));

@@ -3,6 +3,7 @@
 #include "app/KarvoApp.h"
 #include "app/StartPlatform.h"
 #include "app/shell/PackagingData.h"
+#include "framework/qtcore/PathText.h"
 
 #include "framework/core/StandardTexts.h"
 #include "resources/StringTable.h"
@@ -17,10 +18,11 @@ int main(int argc, char** argv)
     if (const std::optional<int> nExit = AnswerInfoOptions(argc, argv))
         return *nExit;
     // Every argument is the program's own: Qt sees none of them, so its
-    // switches (-reverse, -qwindowtitle, -style ...) change nothing.
+    // switches (-reverse, -qwindowtitle, -style ...) change nothing. File
+    // names keep every byte, UTF-8 or not.
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.push_back(QString::fromLocal8Bit(argv[i]));
+        args.push_back(PathToQString(argv[i]));
     const CStartPlatform platform = ChooseStartPlatform(args);
     int nQtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

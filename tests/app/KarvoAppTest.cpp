@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "framework/qt/StandardCommands.h"
+#include "framework/qtcore/PathText.h"
 #include "framework/core/StandardTexts.h"
 #include "view/KarvoView.h"
 
@@ -376,3 +377,74 @@ TEST_F(AppTest, AboutCommandShowsTheAboutBoxOverTheMainWindow)
 }
 
 } // namespace
+
+namespace {
+
+// A name holding FF FE and a lone continuation byte: no valid UTF-8.
+const std::string kBadName = "bad\xff\xfe\x80 name.krv";
+
+} // namespace
+
+// Such a name opens, is listed, saved and reopened with every byte in place,
+// whichever way it comes in.
+TEST_F(AppTest, ANameThatIsNotUtf8KeepsItsBytesEveryWayItComesIn)
+{
+    const std::string game = Record(kBadName, 3);
+    const QString strGame = PathToQString(game);
+
+    // The command line, and printing from it into a picture of such a name.
+    ASSERT_TRUE(Start({strGame}));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{});
+    EXPECT_EQ(app->GetDocument().GetPathName(), game);
+    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 3);
+    const std::string picture = folder / "board\xff\x80.png";
+    EXPECT_FALSE(Start({QStringLiteral("-pt"), strGame, PathToQString(picture), QStringLiteral("x"),
+                        QStringLiteral("x")}));
+    EXPECT_EQ(app->GetExitCode(), 0);
+    EXPECT_GT(ReadBytes(picture).size(), 8u);
+
+    // Saved where it was read.
+    ASSERT_TRUE(Start({strGame}));
+    app->GetDocument().PlayStone(9, 9);
+    EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FileSave));
+    EXPECT_EQ(ReadBytes(game).size(), 2u + 4 * 8);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{});
+
+    // The recent-file list: in the menu with a replacement character, in the
+    // settings file as the bytes, and back from it on the next start.
+    const CRecentFileList& list = app->GetProfile().RecentFiles();
+    ASSERT_GE(list.GetCount(), 1);
+    EXPECT_EQ(QStringToPath(list[0]), game);
+    EXPECT_TRUE(Frame()->GetRecentFileMenu()[0].endsWith(QStringLiteral("bad\uFFFD\uFFFD\uFFFD name.krv")));
+    app->ExitInstance();
+    Settings().sync();
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FileMru1));
+    EXPECT_EQ(app->GetDocument().GetPathName(), game);
+    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 4);
+
+    // A drop: a file URL carries the bytes percent-encoded.
+    ASSERT_TRUE(Start({}));
+    const QByteArray url = "file://" + QByteArray::fromStdString(game).toPercentEncoding("/");
+    EXPECT_TRUE(Drop(Frame(), {QUrl::fromEncoded(url)}));
+    EXPECT_EQ(app->GetDocument().GetPathName(), game);
+    // ... also one naming this machine as localhost.
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(Drop(Frame(), {QUrl::fromEncoded("file://localhost" + url.mid(7))}));
+    EXPECT_EQ(app->GetDocument().GetPathName(), game);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{});
+}
+
+TEST_F(AppTest, TheShellChannelOpensANameThatIsNotUtf8)
+{
+    const CAppEnvironment env = Env();
+    app = std::make_unique<CKarvoApp>(env);
+    ASSERT_TRUE(app->InitInstance({}));
+    const std::string game = Record(kBadName, 2);
+    const QByteArray line = FormatShellCommand({CShellCommand::Open, PathToQString(game), {}, {}, {}}).toUtf8();
+    EXPECT_TRUE(line.contains("bad\\xff\\xfe\\x80 name.krv")) << line.toStdString();
+    EXPECT_EQ(Exchange(env.strChannelName, line + '\n'), "ok");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->GetDocument().GetPathName() == game; }, 3000));
+    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 2);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{});
+}

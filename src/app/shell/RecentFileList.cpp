@@ -1,6 +1,7 @@
 #include "app/shell/RecentFileList.h"
 
 #include "framework/core/PathNames.h"
+#include "framework/qtcore/PathText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,26 @@ const char kEllipsis[] = "...";
 
 QString FullPath(const QString& strPath)
 {
-    return QString::fromStdString(FullPathOf(strPath.toStdString()));
+    return PathToQString(FullPathOf(QStringToPath(strPath)));
+}
+
+// Names that are UTF-8 are stored as text, as they always were; the others
+// as their bytes, which the settings file keeps exactly (as @ByteArray(...)).
+QVariant StoredName(const QString& strName)
+{
+    const std::string bytes = QStringToPath(strName);
+    if (QString::fromStdString(bytes) == strName)
+        return strName;
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString ReadName(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        return PathToQString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+    return value.toString();
 }
 
 // Cuts the middle out of a name so that it keeps its start and its extension,
@@ -85,7 +105,7 @@ void CRecentFileList::Changed(const QStringList& before) const
 QString CRecentFileList::GetDisplayName(int nIndex, const QString& strCurDir,
                                         const QString& strHomeDir) const
 {
-    QString strName = m_arrNames.value(nIndex);
+    QString strName = PathForDisplay(m_arrNames.value(nIndex));
     if (strName.isEmpty())
         return strName;
     const QFileInfo info(strName);
@@ -112,7 +132,7 @@ void CRecentFileList::ReadList(QSettings& settings)
     m_arrNames.clear();
     settings.beginGroup(QLatin1String(kSection));
     for (int i = 1; i <= m_nSize; ++i) {
-        const QString strName = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        const QString strName = ReadName(settings.value(QStringLiteral("File%1").arg(i)));
         if (!strName.isEmpty() && !m_arrNames.contains(strName))
             m_arrNames.append(strName);
     }
@@ -124,7 +144,7 @@ void CRecentFileList::WriteList(QSettings& settings) const
     settings.beginGroup(QLatin1String(kSection));
     settings.remove(QString());   // entries beyond the list must not come back
     for (int i = 0; i < GetCount(); ++i)
-        settings.setValue(QStringLiteral("File%1").arg(i + 1), m_arrNames[i]);
+        settings.setValue(QStringLiteral("File%1").arg(i + 1), StoredName(m_arrNames[i]));
     settings.endGroup();
 }
 

@@ -1,5 +1,7 @@
 #include "app/shell/ShellCommand.h"
 
+#include "framework/qtcore/PathText.h"
+
 #include <QStringList>
 
 namespace {
@@ -67,9 +69,16 @@ public:
             else if (e == QLatin1Char('x')) {
                 const int nHigh = HexDigit();
                 const int nLow = nHigh < 0 ? -1 : HexDigit();
-                if (nLow < 0 || !IsEscapedControl(static_cast<uint>(nHigh * 16 + nLow)))
+                if (nLow < 0)
                     return std::nullopt;
-                strOut += QChar(nHigh * 16 + nLow);
+                const auto nByte = static_cast<unsigned char>(nHigh * 16 + nLow);
+                // 80..FF: a byte of a file name that is not UTF-8.
+                if (nByte >= 0x80)
+                    strOut += QChar(EscapedByte(nByte));
+                else if (IsEscapedControl(nByte))
+                    strOut += QChar(nByte);
+                else
+                    return std::nullopt;
             } else
                 return std::nullopt;
         }
@@ -105,13 +114,20 @@ private:
 QString Quote(const QString& strArg)
 {
     QString strOut = QStringLiteral("\"");
-    for (QChar c : strArg) {
+    for (qsizetype i = 0; i < strArg.size(); ++i) {
+        const QChar c = strArg[i];
+        // A byte that is not UTF-8 travels as \xHH too; the low half of a
+        // surrogate pair is a character's, not a byte's.
+        const bool bPairLow = i > 0 && c.isLowSurrogate() && strArg[i - 1].isHighSurrogate();
+        const int nByte = bPairLow ? -1 : ByteOfEscape(c.unicode());
         if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
             strOut += QLatin1Char('\\');
         if (c == QLatin1Char('\n'))
             strOut += QLatin1String("\\n");
         else if (IsEscapedControl(c.unicode()))
             strOut += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (nByte >= 0)
+            strOut += QStringLiteral("\\x%1").arg(nByte, 2, 16, QLatin1Char('0'));
         else
             strOut += c;
     }

@@ -4,13 +4,17 @@
 #include "framework/core/DocString.h"
 #include "framework/core/StandardTexts.h"
 #include "framework/qt/MessageBox.h"
+#include "framework/qtcore/PathText.h"
 #include "resources/StringTable.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,20 +31,50 @@ QString FileFilter()
     return FromUtf8(GetDocString(DocField::FilterName)) + QStringLiteral(";;") + all;
 }
 
+// Qt looks for the chosen file under its own spelling of the name, which
+// misses a file whose name is not UTF-8, and so would replace it without
+// asking. Such a file is asked about here, as Qt asks about the others.
+class CFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && !testOption(DontConfirmOverwrite) && !files.isEmpty()
+            && !QFileInfo::exists(files.constFirst()) && ExistsAsFile(QStringToPath(files.constFirst()))) {
+            const QString strText = tr("%1 already exists.\nDo you want to replace it?")
+                                        .arg(PathForDisplay(QFileInfo(files.constFirst()).fileName()));
+            if (QMessageBox::warning(this, windowTitle(), strText, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) != QMessageBox::Yes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    static bool ExistsAsFile(const std::string& strPath)
+    {
+        struct stat st {};
+        return ::stat(strPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    }
+};
+
 std::optional<std::string> RunFileDialog(QWidget* pOwner, QFileDialog::AcceptMode mode,
                                          const std::string& strProposed)
 {
     const bool bSave = mode == QFileDialog::AcceptSave;
-    QFileDialog dialog(pOwner, LoadQString(bSave ? AfxStr::SaveFileTitle : AfxStr::OpenFileTitle));
+    CFileDialog dialog(pOwner, LoadQString(bSave ? AfxStr::SaveFileTitle : AfxStr::OpenFileTitle));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(FileFilter());
     dialog.setDefaultSuffix(FromUtf8(GetDocString(DocField::FilterExt)).mid(1));   // ".krv" without its dot
     if (!strProposed.empty())
-        dialog.selectFile(QString::fromStdString(strProposed));
+        dialog.selectFile(PathToQString(strProposed));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    return QStringToPath(dialog.selectedFiles().constFirst());
 }
 
 } // namespace

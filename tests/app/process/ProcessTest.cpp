@@ -13,7 +13,11 @@
 #include <QThread>
 
 #include <csignal>
+#include <string>
+#include <vector>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -155,6 +159,58 @@ TEST_F(ProgramProcessTest, HelpAndVersionPrintAndEndWithoutAWindow)
     // Nothing was made for the user.
     EXPECT_TRUE(QDir(m_env.value("XDG_CONFIG_HOME")).isEmpty());
     EXPECT_TRUE(QDir(m_env.value("XDG_DATA_HOME")).isEmpty());
+}
+
+// QProcess would pass the arguments through Qt's decoding: these go to the
+// program as raw bytes, from its own working folder. The exit status, or -1
+// (also for a program that never ends: the alarm outlives the exec).
+int RunWithBytes(const QProcessEnvironment& env, const std::string& strDir, const std::vector<std::string>& args)
+{
+    std::vector<std::string> vars;
+    for (const QString& strVar : env.toStringList())
+        vars.push_back(strVar.toStdString());
+    std::vector<char*> argv{const_cast<char*>(KARVO_PROGRAM)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& var : vars)
+        envp.push_back(var.data());
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(60);
+        if (chdir(strDir.c_str()) == 0)
+            execve(KARVO_PROGRAM, argv.data(), envp.data());
+        _exit(127);
+    }
+    int nStatus = 0;
+    if (pid < 0 || waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus))
+        return -1;
+    return WEXITSTATUS(nStatus);
+}
+
+TEST_F(ProgramProcessTest, ANameThatIsNotUtf8IsPrintedAndListedWithItsBytes)
+{
+    const std::string strDir = m_dir.path().toStdString();
+    const std::string strGame = "bad\xff\xfe\x80.krv";
+    // Qt's folder removal does not see such names: they go first.
+    struct Cleanup
+    {
+        std::string strDir;
+        ~Cleanup()
+        {
+            for (const char* szName : {"/bad\xff\xfe\x80.krv", "/out\xff.png"})
+                ::unlink((strDir + szName).c_str());
+        }
+    } cleanup{strDir};
+    ASSERT_EQ(::rename(Game().c_str(), (strDir + "/" + strGame).c_str()), 0);
+    EXPECT_EQ(RunWithBytes(m_env, strDir, {"-pt", strGame, "out\xff.png", "x", "x"}), 0);
+    struct stat st {};
+    EXPECT_EQ(::stat((strDir + "/out\xff.png").c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 8);
+    QSettings settings(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("Recent File List/File1").toByteArray().toStdString(), strDir + "/" + strGame);
 }
 
 } // namespace

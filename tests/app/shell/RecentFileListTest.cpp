@@ -1,5 +1,7 @@
 #include "app/shell/ProfileSettings.h"
 #include "app/shell/RecentFileList.h"
+#include "ShellTestSupport.h"
+#include "framework/qtcore/PathText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,9 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -152,6 +157,31 @@ TEST_F(ProfileTest, WritesTheListAtExitAndThePageCountOnlyWhenSet)
     QSettings written(FilePath(), QSettings::IniFormat);
     EXPECT_EQ(written.value("Settings/PreviewPages").toInt(), 1);
     EXPECT_EQ(written.value("Recent File List/File1").toString(), "/g/b.krv");
+}
+
+// Names that are UTF-8 are written as text, as always; the others as their
+// bytes, and both read back exact.
+TEST_F(ProfileTest, NamesThatAreNotUtf8AreWrittenAsTheirBytesAndReadBackExact)
+{
+    const std::string names[] = {"/g/\xe6\xa3\x8b \"a\" b.krv", "/g/bad\xff\xfe\x80.krv",
+                                 "/g/\xf0\x90\x82\x80\x80.krv"};   // U+10080, then a stray byte
+    {
+        QSettings settings(FilePath(), QSettings::IniFormat);
+        CProfileSettings profile(settings);
+        for (auto it = std::rbegin(names); it != std::rend(names); ++it)
+            profile.RecentFiles().Add(PathToQString(*it));
+        EXPECT_TRUE(profile.SaveStdProfileSettings());
+    }
+    const QByteArray file = ShellTest::ReadFile(FilePath());
+    EXPECT_TRUE(file.contains("File1=/g/\xe6\xa3\x8b \\\"a\\\" b.krv\n")) << file.toStdString();
+    EXPECT_TRUE(file.contains("File2=@ByteArray(/g/bad\\xff\\xfe\\x80.krv)\n")) << file.toStdString();
+    QSettings settings(FilePath(), QSettings::IniFormat);
+    CProfileSettings profile(settings);
+    profile.LoadStdProfileSettings();
+    ASSERT_EQ(profile.RecentFiles().GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QStringToPath(profile.RecentFiles()[i]), names[i]) << i;
+    EXPECT_EQ(profile.RecentFiles().GetMenuText(1, "", ""), QStringLiteral("&2 /g/bad\uFFFD\uFFFD\uFFFD.krv"));
 }
 
 TEST_F(ProfileTest, UnregisterRemovesTheFileAndWritesNothingAfter)

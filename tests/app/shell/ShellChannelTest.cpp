@@ -1,4 +1,5 @@
 #include "app/shell/ShellChannel.h"
+#include "framework/qtcore/PathText.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,17 @@ TEST_F(ShellChannelTest, AGoodCommandIsAcceptedAndHandedOn)
     EXPECT_EQ(RunClient([&] { return SendRaw(strName, "[open(\"/g/a.krv\")]\n"); }), "ok\n");
     ASSERT_EQ(m_received.size(), 2u);
     EXPECT_EQ(m_received[1].strFile, "/g/a.krv");
+}
+
+TEST_F(ShellChannelTest, ANameThatIsNotUtf8ArrivesWithItsBytes)
+{
+    const std::string file = "/g/bad\xff\xfe\x80.krv";
+    const CShellCommand cmd{CShellCommand::PrintTo, PathToQString(file), PathToQString("/tmp/o\xff.png"), "", ""};
+    const QString strName = m_strName;
+    EXPECT_EQ(RunClient([&] { return SendShellCommand(cmd, strName) ? "yes" : "no"; }), "yes");
+    ASSERT_EQ(m_received.size(), 1u);
+    EXPECT_EQ(QStringToPath(m_received[0].strFile), file);
+    EXPECT_EQ(QStringToPath(m_received[0].strPrinter), "/tmp/o\xff.png");
 }
 
 TEST_F(ShellChannelTest, MalformedMessagesAreRefused)

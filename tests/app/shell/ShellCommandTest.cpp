@@ -1,6 +1,9 @@
 #include "app/shell/ShellCommand.h"
+#include "framework/qtcore/PathText.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -68,6 +71,31 @@ TEST(ShellCommand, FormatReadsBackToTheSameCommand)
         EXPECT_EQ(ParseShellCommand(strText), cmd) << strText.toStdString();
     }
     EXPECT_EQ(FormatShellCommand(Open("/g/a \"b\".krv")), R"([open("/g/a \"b\".krv")])");
+}
+
+// A byte of a name that is not UTF-8 travels as \xHH, so that the line stays
+// UTF-8; the halves of a real surrogate pair travel as their character.
+TEST(ShellCommand, BytesThatAreNotUtf8TravelEscaped)
+{
+    struct Case
+    {
+        std::string file;
+        const char16_t* formatted;
+    };
+    const Case cases[] = {
+        {"/g/bad\xff\xfe.krv", uR"([open("/g/bad\xff\xfe.krv")])"},
+        {"/g/\x80\x01.krv", uR"([open("/g/\x80\x01.krv")])"},
+        {"/g/\xf0\x90\x82\x80\x80.krv", u"[open(\"/g/\U00010080\\x80.krv\")]"},
+    };
+    for (const Case& c : cases) {
+        const CShellCommand cmd = Open(PathToQString(c.file));
+        const QString strText = FormatShellCommand(cmd);
+        EXPECT_EQ(strText, QString::fromUtf16(c.formatted)) << c.file;
+        const std::optional<CShellCommand> back = ParseShellCommand(strText);
+        ASSERT_TRUE(back.has_value()) << c.file;
+        EXPECT_EQ(QStringToPath(back->strFile), c.file);
+    }
+    EXPECT_EQ(QStringToPath(ParseShellCommand(uR"([open("/g/\xFF\x9a.krv")])")->strFile), "/g/\xff\x9a.krv");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "framework/qt/QtUserInterface.h"
+#include "framework/qtcore/PathText.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -16,7 +17,16 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QListView>
+
+#include <cstdio>
 #include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -227,4 +237,110 @@ TEST(QtUserInterface, ABoxHasTheProgramsIconEvenBeforeAnyWindowHasOne)
     EXPECT_TRUE(bIcon);
     EXPECT_EQ(nLoads, 1);
     QApplication::setWindowIcon(QIcon());
+}
+
+namespace {
+
+// A folder of its own under the temporary folder, with two empty records: one
+// with an ordinary name, one whose name holds bytes that are not UTF-8.
+struct BadNameFolder
+{
+    std::string strDir = QDir::tempPath().toStdString() + "/karvo-dialog-names-" + std::to_string(getpid());
+    std::string strGood = strDir + "/good.krv";
+    std::string strBad = strDir + "/bad\xff\xfe\x80.krv";
+    BadNameFolder()
+    {
+        ::mkdir(strDir.c_str(), 0700);
+        for (const std::string& strPath : {strGood, strBad}) {
+            if (FILE* pFile = std::fopen(strPath.c_str(), "w"))
+                std::fclose(pFile);
+        }
+    }
+    ~BadNameFolder()
+    {
+        ::unlink(strGood.c_str());
+        ::unlink(strBad.c_str());
+        ::rmdir(strDir.c_str());
+    }
+};
+
+// The names the dialog's file list shows for strDir, once it has read the
+// folder (it lists at least the ordinary file there).
+QStringList ListedNames(QFileDialog* pDialog, const QString& strDir)
+{
+    pDialog->setDirectory(strDir);
+    auto* pList = pDialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (!pList)
+        return {QStringLiteral("<no list>")};
+    const QDeadlineTimer deadline(10000);
+    while (pList->model()->rowCount(pList->rootIndex()) == 0 && !deadline.hasExpired())
+        QTest::qWait(10);
+    QStringList names;
+    for (int i = 0; i < pList->model()->rowCount(pList->rootIndex()); ++i)
+        names << pList->model()->index(i, 0, pList->rootIndex()).data().toString();
+    return names;
+}
+
+} // namespace
+
+// Qt's dialogs read folders through Qt's own decoding, which leaves out every
+// name that is not UTF-8: such a file is not listed to be opened. A name we
+// hand the dialog ourselves (Save As proposes the document's) comes back whole.
+TEST(QtUserInterface, FileDialogsAndNamesThatAreNotUtf8)
+{
+    BadNameFolder folder;
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.strBad.c_str(), &st), 0);
+    CQtUserInterface ui;
+    QStringList listed;
+    WhenFileDialogOpens(
+        [&](QFileDialog* pDialog) { listed = ListedNames(pDialog, PathToQString(folder.strDir)); });
+    EXPECT_EQ(ui.ChooseFileToOpen(), std::nullopt);
+    EXPECT_EQ(listed, QStringList{QStringLiteral("good.krv")});
+
+    // A new name comes back with its bytes and the extension; an existing
+    // one is asked about as Qt asks about any other, and No keeps the dialog.
+    struct Case
+    {
+        std::string strProposed;
+        QMessageBox::StandardButton answer;   // NoButton: no question expected
+        std::optional<std::string> chosen;
+    };
+    const Case cases[] = {
+        {folder.strDir + "/new\xff\xfe\x80", QMessageBox::NoButton, folder.strDir + "/new\xff\xfe\x80.krv"},
+        {folder.strBad, QMessageBox::Yes, folder.strBad},
+        {folder.strBad, QMessageBox::No, std::nullopt},
+        {folder.strGood, QMessageBox::Yes, folder.strGood},
+    };
+    for (const Case& c : cases) {
+        QString strQuestion;
+        bool bDialogStayed = false;
+        QTimer::singleShot(0, [&] {
+            auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDialog, nullptr);
+            if (c.answer != QMessageBox::NoButton) {
+                QTimer::singleShot(0, [&] {
+                    if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        strQuestion = pBox->text();
+                        pBox->button(c.answer)->click();
+                    }
+                });
+            }
+            static_cast<QDialog*>(pDialog)->accept();
+            bDialogStayed = pDialog->isVisible();
+            if (bDialogStayed)
+                pDialog->reject();
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget* pModal = QApplication::activeModalWidget())
+                pModal->close();
+        });
+        EXPECT_EQ(ui.ChooseFileToSave(c.strProposed), c.chosen) << c.strProposed;
+        EXPECT_EQ(bDialogStayed, c.answer == QMessageBox::No) << c.strProposed;
+        const QString strName = PathForDisplay(QFileInfo(PathToQString(c.strProposed)).fileName());
+        EXPECT_EQ(strQuestion, c.answer == QMessageBox::NoButton
+                                   ? QString()
+                                   : QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(strName))
+            << c.strProposed;
+    }
 }

@@ -9,7 +9,9 @@
 //   [open("file")]   [print("file")]   [printto("file","printer","driver","port")]
 // Arguments are in double quotes; inside them \" stands for a quote, \\ for a
 // backslash, \n for a line break and \xHH (two hex digits) for another control
-// character but NUL; no other backslash or control character is allowed.
+// character but NUL, or for a byte 80..FF of a file name that is not UTF-8
+// (held in the strings as PathToQString holds it); no other backslash or
+// control character is allowed.
 // Blanks may stand between the parts. The file must be an absolute path.
 struct CShellCommand
 {
