@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "app/JournalKeeper.h"
 #include "app/KarvoDocManager.h"
 #include "app/shell/CommandLineInfo.h"
 #include "app/shell/ProfileSettings.h"
@@ -15,6 +16,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <string>
 
 class CMainFrame;
 class QSettings;
@@ -27,6 +29,8 @@ struct CAppEnvironment
     QSettings* pSettings = nullptr;  // null: the user's settings file
     QString strChannelName;          // empty: the user's shell channel
     int nShellOpenWaitMs = 10000;    // how long "dde" waits for a game to open
+    std::string strJournalFolder;    // empty: the user's ($XDG_STATE_HOME/Karvo)
+    CFileCalls* pJournalCalls = nullptr;   // null: the system's
 };
 
 // The application: start-up, the one document and its main window, and the
@@ -54,6 +58,8 @@ public:
     CProfileSettings& GetProfile() { return *m_pProfile; }
     CShellChannel& GetShellChannel() { return m_channel; }
     const CCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
+    // The crash-recovery journal; null for starts that only print or unregister.
+    CJournalKeeper* GetJournal() const { return m_pJournal.get(); }
 
     void OnAppAbout();
     // A request from the shell channel.
@@ -76,6 +82,7 @@ private:
     void OpenRecentFile(int nIndex);
     bool PrintDocumentOn(const QString& strPrinter);
     void AwaitShellOpen();
+    void StartJournal();
 
     CAppEnvironment m_env;
     CQtUserInterface m_ui;
@@ -84,6 +91,7 @@ private:
     CCommandLineInfo m_cmdInfo;
     CKarvoDoc m_doc;                           // outlives the frame and its views
     CKarvoDocManager m_docManager;
+    std::unique_ptr<CJournalKeeper> m_pJournal;   // after the document, before the frame
     CShellChannel m_channel;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     bool m_bAwaitingShellOpen = false;         // "dde": no window until a game is asked for
