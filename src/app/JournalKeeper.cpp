@@ -32,7 +32,13 @@ void CJournalKeeper::OnDocumentChanged()
         return;   // navigation, removals by hand: the record is the same
     m_nJournalled = m_doc.RecordRevision();
     m_bGivenUp = false;
-    m_writer.Write(JournalBytesOf(m_doc));
+    // A copy of the record is all the move waits for; the bytes are made and
+    // saved on the writer's thread.
+    m_writer.Write([moves = m_doc.m_moves, path = m_doc.GetPathName(), title = m_doc.GetTitle()]() mutable {
+        CKarvoDoc contents;
+        contents.m_moves = std::move(moves);
+        return JournalBytesOf(contents, path, title);
+    });
 }
 
 void CJournalKeeper::OnSavePromptAnswered(PromptAnswer answer)

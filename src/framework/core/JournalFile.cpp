@@ -44,22 +44,14 @@ void AppendTexts(CMemoryStream& out, const std::string& strPath, const std::stri
 
 } // namespace
 
-std::vector<std::uint8_t> JournalBytesOf(CDocument& doc)
+std::vector<std::uint8_t> JournalBytesOf(CDocument& contents, const std::string& strPath, const std::string& strTitle)
 {
     CMemoryStream out;
     CArchive ar(out, CArchive::store);
-    doc.Serialize(ar);
+    contents.Serialize(ar);
     ar.Close();
     const std::uint64_t nDocument = out.Data().size();
-    AppendTexts(out, doc.GetPathName(), doc.GetTitle(), nDocument);
-    return out.TakeData();
-}
-
-std::vector<std::uint8_t> EncodeJournal(const CJournalContent& content)
-{
-    CMemoryStream out;
-    out.Write(content.document.data(), content.document.size());
-    AppendTexts(out, content.strPath, content.strTitle, content.document.size());
+    AppendTexts(out, strPath, strTitle, nDocument);
     return out.TakeData();
 }
 

@@ -21,9 +21,9 @@ CJournalWriter::~CJournalWriter()
         m_thread.join();
 }
 
-void CJournalWriter::Write(std::vector<std::uint8_t> bytes)
+void CJournalWriter::Write(Encoder fnBytes)
 {
-    Post(Request{false, std::move(bytes)});
+    Post(Request{false, std::move(fnBytes)});
 }
 
 void CJournalWriter::Remove()
@@ -69,7 +69,12 @@ void CJournalWriter::Run()
 void CJournalWriter::Carry(Request& request)
 {
     if (!request.bRemove) {
-        const bool bWritten = WriteJournal(request.bytes);
+        bool bWritten = false;
+        try {
+            bWritten = WriteJournal(request.fnBytes());
+        } catch (const std::exception&) {
+            // Out of memory for the bytes: as a failed write.
+        }
         std::lock_guard lock(m_mutex);
         ++(bWritten ? m_nCompleted : m_nFailed);
         return;
@@ -111,7 +116,7 @@ void CJournalWriter::Adopt(CJournalInstance instance)
         }
     }
     if (std::optional<std::vector<std::uint8_t>> bytes = instance.ReadJournal()) {
-        Write(std::move(*bytes));
+        Write([b = std::move(*bytes)] { return b; });
         Flush();
     }
     instance.Discard();

@@ -24,9 +24,8 @@ struct CJournalContent
 // Longest path and title a journal takes back; longer ones make it unreadable.
 constexpr std::uint32_t kMaxJournalText = 64 * 1024;
 
-// The journal bytes of the document as it is now.
-std::vector<std::uint8_t> JournalBytesOf(CDocument& doc);
-std::vector<std::uint8_t> EncodeJournal(const CJournalContent& content);
+// The journal of a document's contents (as its Serialize writes them) under a path and title.
+std::vector<std::uint8_t> JournalBytesOf(CDocument& contents, const std::string& strPath, const std::string& strTitle);
 // No value when the bytes are not a whole journal.
 std::optional<CJournalContent> DecodeJournal(const std::vector<std::uint8_t>& bytes);
 // Replaces the document's contents by the journal's document part; throws as

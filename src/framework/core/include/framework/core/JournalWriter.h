@@ -5,13 +5,15 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-// Writes one program's journal off the calling thread, each time through the
+// Writes one program's journal off the calling thread (its bytes made there
+// too, from a snapshot the caller takes), each time through the
 // safe save (written, synced, then put in place of the last one), so a kill at
 // any moment leaves the last complete journal. Only the newest request waits:
 // a write not yet begun is replaced by the next write or removal. A write that
@@ -26,7 +28,9 @@ public:
     CJournalWriter(const CJournalWriter&) = delete;
     CJournalWriter& operator=(const CJournalWriter&) = delete;
 
-    void Write(std::vector<std::uint8_t> bytes);
+    // fnBytes runs on the writer's thread and gives the journal's bytes.
+    using Encoder = std::function<std::vector<std::uint8_t>()>;
+    void Write(Encoder fnBytes);
     // The journal goes; nothing to do when none was written.
     void Remove();
     // The claimed journal of a program that is gone becomes this one's: as it
@@ -46,7 +50,7 @@ private:
     struct Request
     {
         bool bRemove = false;
-        std::vector<std::uint8_t> bytes;
+        Encoder fnBytes;
     };
     void Post(Request request);
     void Run();
