@@ -2,7 +2,9 @@
 
 #include "framework/core/SafeSaveFile.h"
 
+#include <cerrno>
 #include <exception>
+#include <sys/stat.h>
 #include <utility>
 
 CJournalWriter::CJournalWriter(std::string strFolder, CFileCalls& calls)
@@ -19,6 +21,10 @@ CJournalWriter::~CJournalWriter()
     m_wake.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    // No journal left: the claim goes with its lock file. Otherwise both stay.
+    struct stat st{};
+    if (m_instance && ::lstat(m_instance->JournalPath().c_str(), &st) != 0 && errno == ENOENT)
+        m_instance->Discard();
 }
 
 void CJournalWriter::Write(Encoder fnBytes)
