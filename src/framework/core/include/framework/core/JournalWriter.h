@@ -23,7 +23,7 @@ class CJournalWriter
 {
 public:
     explicit CJournalWriter(std::string strFolder, CFileCalls& calls = SystemFileCalls());
-    // Finishes what was asked and keeps the journal, as a kill would.
+    // Finishes what was asked; a journal still there stays, as a kill leaves it.
     ~CJournalWriter();
     CJournalWriter(const CJournalWriter&) = delete;
     CJournalWriter& operator=(const CJournalWriter&) = delete;
