@@ -2,6 +2,7 @@
 #include "framework/qt/QtText.h"
 
 #include "app/AboutBox.h"
+#include "app/CrashRecovery.h"
 #include "app/FrameEvents.h"
 #include "app/MainFrame.h"
 #include "app/Printing.h"
@@ -113,6 +114,9 @@ bool CKarvoApp::InitInstance(const QStringList& args)
     const bool bStays = nCommand == CCommandLineInfo::FileNew || nCommand == CCommandLineInfo::FileOpen
                         || nCommand == CCommandLineInfo::FileDDE;
 
+    if (bStays)
+        StartJournal();
+
     // Shell open: requests from the desktop and from later starts. When another
     // Karvo already listens, this one simply runs on its own.
     if (bStays) {
@@ -131,6 +135,12 @@ bool CKarvoApp::InitInstance(const QStringList& args)
 
     if (m_pMainFrame && !m_bAwaitingShellOpen)
         ShowMainWindow();
+    // Games a killed or crashed Karvo left, offered once the window shows.
+    if (nCommand == CCommandLineInfo::FileNew && m_pMainFrame && m_pJournal)
+        QTimer::singleShot(0, &m_channel, [this] {
+            if (m_pMainFrame && m_pJournal)
+                OfferRecovery(m_doc, *m_pJournal);
+        });
     // After the first paint: the window icon (drawing the SVG loads its plugin)
     // and the file types, registered at every start.
     QTimer::singleShot(0, &m_channel, [this] {
@@ -267,12 +277,26 @@ bool CKarvoApp::CreateMainFrame()
     m_ui.SetOwner(m_pMainFrame.get());
     new CFrameEvents(m_pMainFrame.get(),
                      {[this] { return m_docManager.SaveModified(); },
-                      [this] { m_docManager.OnCloseDocument(); },
+                      [this] {
+                          if (m_pJournal)
+                              m_pJournal->OnClosed();
+                          m_docManager.OnCloseDocument();
+                      },
                       [this](const QString& strPath) {
                           m_docManager.OpenDocumentFile(QStringToPath(strPath));
                       }});
     UpdateRecentFileMenu();
     return true;
+}
+
+void CKarvoApp::StartJournal()
+{
+    std::string strFolder = m_env.strJournalFolder;
+    if (strFolder.empty())
+        strFolder = JournalFolderFor(std::string(LoadString(Str::AppName)));
+    m_pJournal = std::make_unique<CJournalKeeper>(m_doc, strFolder,
+                                                  m_env.pJournalCalls ? *m_env.pJournalCalls : SystemFileCalls());
+    m_docManager.SetPromptListener([this](PromptAnswer answer) { m_pJournal->OnSavePromptAnswered(answer); });
 }
 
 void CKarvoApp::ShowNewGame()

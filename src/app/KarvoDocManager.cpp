@@ -45,3 +45,9 @@ void CKarvoDocManager::ActivateMainWindow()
     if (m_fnActivate)
         m_fnActivate();
 }
+
+void CKarvoDocManager::OnSavePromptAnswered(PromptAnswer answer)
+{
+    if (m_fnAnswered)
+        m_fnAnswered(answer);
+}

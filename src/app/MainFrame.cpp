@@ -155,6 +155,10 @@ bool CMainFrame::OnCreateClient()
     m_wndSplitter->setSizes({kBoardPaneWidth, kInfoPaneWidth});
     setCentralWidget(m_wndSplitter);
     m_pActiveView = m_pBoardView;
+    // The board's own keys and wheel take the commands' route; the active pane
+    // has the keyboard from the start.
+    m_pBoardView->SetCommandRouter([this](unsigned nID) { return RouteCommand(nID); });
+    m_pBoardView->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -9,6 +9,7 @@ void CKarvoDoc::RecordMove(BoardPoint p)
     if (index < m_moves.size())
         m_moves.resize(index);
     m_moves.push_back(p);
+    ++m_nRecordRevision;
     SetModifiedFlag(true);
 }
 

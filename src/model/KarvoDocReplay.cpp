@@ -2,14 +2,16 @@
 #include "model/KarvoDoc.h"
 #include "model/TurnSchedule.h"
 
+#include <algorithm>
+
 // Applies entries [first, end) to the current board and leaves the position at end.
 // An entry outside the grid has no cell: it counts as a move (its number, colour
 // name and round) but writes nothing, joins nothing and leaves the last-move
 // coordinates alone.
-void CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
+bool CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
 {
     if (first >= end)
-        return;
+        return false;
     StoneColor* grid = Grid();
     std::int32_t lastInGrid = -1;
     for (std::int32_t i = first; i < end; ++i) {
@@ -30,6 +32,7 @@ void CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
     m_strLastColor = last.name;
     m_nCurrentMove = end;
     m_nRound = last.round;
+    return lastInGrid >= 0;
 }
 
 void CKarvoDoc::StepForward()
@@ -58,4 +61,32 @@ void CKarvoDoc::StepBack()
 void CKarvoDoc::GoToStart()
 {
     ResetBoard();
+}
+
+void CKarvoDoc::GoToMove(std::int32_t n)
+{
+    n = std::clamp(n, 0, MoveCount());
+    const std::int32_t from = m_nCurrentMove;
+    if (n >= from) {
+        ReplayRange(from, n);   // stepping forward adds the entries one by one
+        return;
+    }
+    // Stepping back replays [0, k) for every k from from - 1 down to n; the
+    // last of those replays that met an entry in the grid set the last move.
+    ClearBoard();
+    if (!ReplayRange(0, n)) {
+        for (std::int32_t i = n; i < from - 1; ++i) {
+            const BoardPoint p = m_moves[static_cast<std::size_t>(i)];
+            if (IsInGrid(p)) {
+                m_nLastX = p.col - kCentre;
+                m_nLastY = kCentre - p.row;
+                break;
+            }
+        }
+        // The step to move 1 named its colour; the step to 0 names none.
+        if (n == 0 && from >= 2)
+            m_strLastColor = ColorOfMove(1).name;
+    }
+    m_nCurrentMove = n;
+    m_nRound = RoundOfMove(n);
 }

@@ -21,6 +21,9 @@ constexpr CTextEntry kStrings[] = {
     {Str::ButtonOk, "确定"},
     {Str::NoDisplay, "找不到图形显示，无法打开 Karvo 的窗口。打印到文件（.pdf、.png）无需显示。"},
     {Str::NoFileToPrint, "没有指定要打印的棋谱文件。"},
+    {Str::RecoverGame, "上次未保存的对局可以恢复。是否恢复？"},
+    {Str::GoToMoveCaption, "转到"},
+    {Str::GoToMoveLabel, "转到第几手（0 - %1）："},
     // Command strings: the status prompt, then after the line break the tool tip.
     // A few are used by nothing; they stay as they were.
     {32771, "后退一步"},

@@ -22,6 +22,8 @@ void CKarvoView::MapCommands()
     MapCommand(KarvoCmd::StepForward, [this] { Navigate(&CKarvoDoc::StepForward); });
     MapCommand(KarvoCmd::GoToStart, [this] { Navigate(&CKarvoDoc::GoToStart); });
     MapCommand(KarvoCmd::GoToEnd, [this] { Navigate(&CKarvoDoc::GoToEnd); });
+    MapCommand(KarvoCmd::GoToMove, [this] { OnGoToMove(); });
+    MapUpdate(KarvoCmd::GoToMove, [this] { return GetDocument() && GetDocument()->MoveCount() > 0; });
     // The play operations repaint every view themselves.
     MapCommand(KarvoCmd::Pass, [this] { GetDocument()->PlayPass(); });
     MapCommand(KarvoCmd::NullMove, [this] { GetDocument()->PlayNullMoves(1); });

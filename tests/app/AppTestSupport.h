@@ -25,6 +25,7 @@ protected:
     AppTest()
     {
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome.path.string()));
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(stateHome.path.string()));
         m_pSettings = std::make_unique<QSettings>(QString::fromStdString(config / "Karvo.conf"),
                                                   QSettings::IniFormat);
     }
@@ -33,7 +34,8 @@ protected:
     {
         static int nChannel = 0;
         return {&ui, m_pSettings.get(),
-                QStringLiteral("karvo-test-%1-%2").arg(::getpid()).arg(++nChannel), 300};
+                QStringLiteral("karvo-test-%1-%2").arg(::getpid()).arg(++nChannel), 300,
+                JournalFolder(), pJournalCalls};
     }
     // Starts a fresh application with args.
     bool Start(const QStringList& args)
@@ -43,6 +45,7 @@ protected:
         return app->InitInstance(args);
     }
     CMainFrame* Frame() const { return app ? app->GetMainFrame() : nullptr; }
+    std::string JournalFolder() const { return stateHome / "Karvo"; }
     QSettings& Settings() { return *m_pSettings; }
     // A game record of n stones down the first column.
     std::string Record(const std::string& name, int n)
@@ -57,6 +60,8 @@ protected:
 
     ScriptedUI ui;
     TempDir dataHome;
+    TempDir stateHome;
+    CFileCalls* pJournalCalls = nullptr;   // null: the system's
     TempDir config;
     TempDir folder;
     std::unique_ptr<CKarvoApp> app;   // after the scripted user, so it goes first

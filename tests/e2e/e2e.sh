@@ -204,7 +204,10 @@ starts_without_a_display)
     grep -q '没有找到' "$work/out.txt" || fail "no message for a missing file: $(cat "$work/out.txt")"
     ;;
 *)
-    fail "unknown case $case_name"
+    # Cases kept in files of their own, one function each: case_<name>.
+    for cases in "$(dirname "$0")"/*-cases.sh; do source "$cases"; done
+    declare -F "case_$case_name" >/dev/null || fail "unknown case $case_name"
+    "case_$case_name"
     ;;
 esac
 echo "ok: $case_name"

@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -29,6 +30,10 @@ struct ScriptedUI : CUserInterface
     std::deque<PromptAnswer> answers;
     std::deque<std::optional<std::string>> openChoices;
     std::deque<std::optional<std::string>> saveChoices;
+    std::deque<PromptAnswer> yesNoAnswers;           // Cancel (no answer) when dry
+    std::deque<std::optional<int>> moveNumbers;      // cancelled when dry
+    std::vector<std::string> questions;              // the Yes/No questions asked
+    std::vector<std::pair<int, int>> moveRanges;     // proposed move and maximum of each ask
     std::vector<std::string> messages;
     std::vector<std::string> prompts;
     std::vector<std::string> proposedNames;
@@ -41,6 +46,16 @@ struct ScriptedUI : CUserInterface
     {
         prompts.push_back(s);
         return Pop(answers, PromptAnswer::Cancel);
+    }
+    PromptAnswer AskYesNo(const std::string& s) override
+    {
+        questions.push_back(s);
+        return Pop(yesNoAnswers, PromptAnswer::Cancel);
+    }
+    std::optional<int> AskMoveNumber(int nCurrent, int nMax) override
+    {
+        moveRanges.emplace_back(nCurrent, nMax);
+        return Pop(moveNumbers, std::nullopt);
     }
     std::optional<std::string> ChooseFileToOpen() override { return Pop(openChoices, std::nullopt); }
     std::optional<std::string> ChooseFileToSave(const std::string& proposed) override

@@ -60,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         // Settings and the desktop registration land in the run's own folders.
-        for (const char* szVar : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        for (const char* szVar : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
             qputenv(szVar, m_home.filePath(QString::fromLatin1(szVar)).toLocal8Bit());
     }
 

@@ -26,6 +26,20 @@ void CDocument::NotifyChanged() const
 {
     if (m_fnChanged)
         m_fnChanged();
+    const auto watchers = m_watchers;
+    for (CDocumentWatcher* pWatcher : watchers)
+        pWatcher->OnDocumentChanged();
+}
+
+void CDocument::AddWatcher(CDocumentWatcher* pWatcher)
+{
+    if (pWatcher && std::find(m_watchers.begin(), m_watchers.end(), pWatcher) == m_watchers.end())
+        m_watchers.push_back(pWatcher);
+}
+
+void CDocument::RemoveWatcher(CDocumentWatcher* pWatcher)
+{
+    m_watchers.erase(std::remove(m_watchers.begin(), m_watchers.end(), pWatcher), m_watchers.end());
 }
 
 void CDocument::Serialize(CArchive&)

@@ -143,7 +143,9 @@ bool CDocumentManager::SaveModified()
     if (!m_doc.IsModified())
         return true;
     const std::string name = m_doc.GetTitle().empty() ? UntitledName() : m_doc.GetTitle();
-    switch (UserInterface().AskYesNoCancel(FormatString(AfxStr::AskToSave, name))) {
+    const PromptAnswer answer = UserInterface().AskYesNoCancel(FormatString(AfxStr::AskToSave, name));
+    OnSavePromptAnswered(answer);
+    switch (answer) {
     case PromptAnswer::Yes:
         return DoFileSave();
     case PromptAnswer::No:

@@ -76,7 +76,8 @@ void CSafeSaveFile::Fail(int nErrno)
 
 std::string CSafeSaveFile::NextTemporaryName()
 {
-    static std::minstd_rand s_random{std::random_device{}()};
+    // One per thread: the journal is saved off the GUI thread.
+    static thread_local std::minstd_rand s_random{std::random_device{}()};
     ++m_nAttempt;
     return TemporaryFiles::NameFor(m_strFolder, FileNameOf(m_strTarget), s_random());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include "app/JournalKeeper.h"
 #include "app/KarvoDocManager.h"
 #include "app/SessionEnd.h"
 #include "app/ShellRequests.h"
@@ -17,6 +18,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <string>
 
 class CMainFrame;
 class QSettings;
@@ -29,6 +31,8 @@ struct CAppEnvironment
     QSettings* pSettings = nullptr;  // null: the user's settings file
     QString strChannelName;          // empty: the user's shell channel
     int nShellOpenWaitMs = 10000;    // how long "dde" waits for a game to open
+    std::string strJournalFolder;    // empty: the user's ($XDG_STATE_HOME/Karvo)
+    CFileCalls* pJournalCalls = nullptr;   // null: the system's
 };
 
 // The application: start-up, the one document and its main window, and the
@@ -59,6 +63,8 @@ public:
     CShellChannel& GetShellChannel() { return m_channel; }
     CSessionEnd* GetSessionEnd() const { return m_pSessionEnd.get(); }
     const CCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
+    // The crash-recovery journal; null for starts that only print or unregister.
+    CJournalKeeper* GetJournal() const { return m_pJournal.get(); }
 
     void OnAppAbout();
     // A request from the shell channel, when no dialog is open.
@@ -82,6 +88,7 @@ private:
     bool PrintDocumentOn(const QString& strPrinter);
     void AwaitShellOpen();
     void WatchForTheEnd();
+    void StartJournal();
 
     CAppEnvironment m_env;
     CQtUserInterface m_ui;
@@ -90,6 +97,7 @@ private:
     CCommandLineInfo m_cmdInfo;
     CKarvoDoc m_doc;                           // outlives the frame and its views
     CKarvoDocManager m_docManager;
+    std::unique_ptr<CJournalKeeper> m_pJournal;   // after the document, before the frame
     CShellChannel m_channel;
     CShellRequests m_shellRequests;
     std::unique_ptr<CMainFrame> m_pMainFrame;

@@ -17,13 +17,18 @@ public:
     CKarvoDocManager(CDocument& doc, CRecentFileList& recentFiles,
                      std::function<void()> fnListChanged, std::function<void()> fnActivate);
 
+    // Told each answer to the save prompt (the journal forgets a game given up).
+    void SetPromptListener(std::function<void(PromptAnswer)> fnAnswered) { m_fnAnswered = std::move(fnAnswered); }
+
 protected:
     void AddToRecentFileList(const std::string& strFullPath) override;
     void RemoveFromRecentFileList(const std::string& strPath) override;
     void ActivateMainWindow() override;
+    void OnSavePromptAnswered(PromptAnswer answer) override;
 
 private:
     CRecentFileList& m_recentFiles;
     std::function<void()> m_fnListChanged;
     std::function<void()> m_fnActivate;
+    std::function<void(PromptAnswer)> m_fnAnswered;
 };

@@ -48,10 +48,16 @@ public:
     void StepForward();
     void GoToStart();
     void GoToEnd();
+    // The position n (clamped to 0..MoveCount()) exactly as stepping there one
+    // move at a time from the current one would leave it, in one replay.
+    void GoToMove(std::int32_t n);
 
     std::int32_t MoveCount() const { return static_cast<std::int32_t>(m_moves.size()); }
     bool CanStepBack() const { return m_nCurrentMove != 0; }
     bool CanStepForward() const { return m_nCurrentMove < MoveCount(); }
+    // Counts the changes of the record (every move made, a cut included); a
+    // loaded or emptied record is not a change the user made.
+    std::uint64_t RecordRevision() const { return m_nRecordRevision; }
 
     // Fields, in their declared order.
     std::array<std::array<StoneColor, kGridSize>, kGridSize> m_board{};
@@ -75,6 +81,9 @@ private:
     // entry recorded, joined to its strings, and the views told.
     void MakeMove(BoardPoint p, bool bWritesCell);
     void RecordMove(BoardPoint p);
-    void ReplayRange(std::int32_t first, std::int32_t end);
+    // Returns whether an entry of the range lay in the grid.
+    bool ReplayRange(std::int32_t first, std::int32_t end);
     StoneColor* Grid() { return &m_board[0][0]; }
+
+    std::uint64_t m_nRecordRevision = 0;
 };

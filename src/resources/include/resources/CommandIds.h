@@ -20,4 +20,7 @@ constexpr unsigned AboutPoint = 32803;
 constexpr unsigned RemoveStone = 32804;    // nobody handles it
 constexpr unsigned NullMoves3 = 32805;
 constexpr unsigned NullToMove60 = 32806;
+// Ctrl+G on the board: routed like the others, but no menu item, button, key
+// of the accelerator table or text names it.
+constexpr unsigned GoToMove = 32900;
 }

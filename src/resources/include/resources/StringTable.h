@@ -25,6 +25,10 @@ constexpr unsigned ButtonOk = 1104;           // "确定"
 // Starts that cannot go on.
 constexpr unsigned NoDisplay = 1121;          // no screen to show the window on
 constexpr unsigned NoFileToPrint = 1122;      // "-p" or "-pt" without a game
+// Crash recovery and going to a move.
+constexpr unsigned RecoverGame = 1131;        // the question offering a journal's game back
+constexpr unsigned GoToMoveCaption = 1132;    // the caption of the box asking for a move number
+constexpr unsigned GoToMoveLabel = 1133;      // its question, %1 the record's length
 constexpr unsigned AppName = 57344;           // "Karvo"
 constexpr unsigned Idle = 57345;              // "就绪", the status bar's message when nothing is highlighted
 }

@@ -3,10 +3,12 @@
 #include "framework/qt/View.h"
 #include "model/KarvoDoc.h"
 #include "view/BoardGeometry.h"
+#include "view/NavigationKeys.h"
 
 #include <QImage>
 #include <QPoint>
 
+#include <functional>
 #include <optional>
 
 // The board: painting, the mouse, and the game commands.
@@ -30,15 +32,24 @@ public:
     void OnLButtonDown(QPoint point);
     void OnRButtonDown(QPoint point);
 
+    // Where the board's own keys and the wheel send their commands: the
+    // frame's route (which knows the active pane). Without one, to the view.
+    void SetCommandRouter(std::function<bool(unsigned)> fnRoute) { m_fnRoute = std::move(fnRoute); }
+
 protected:
     bool OnEraseBkgnd(QPainter* pDC) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
 
 private:
     void MapCommands();
     void OnAboutPoint();
     void Navigate(void (CKarvoDoc::*pfnStep)());
+    void OnGoToMove();
+    // Carries nID up to nTimes, stopping once it is not carried out.
+    void RouteRepeated(unsigned nID, int nTimes);
 
     CBoardGeometry Geometry() const;
     void PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& geometry);
@@ -51,4 +62,7 @@ private:
     QImage m_imgBackdrop;
     CPixelPoint m_ptBackdropBoard{-1, -1};
     QImage m_imgBuffer;
+
+    std::function<bool(unsigned)> m_fnRoute;
+    CWheelSteps m_wheel;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Where an archive's bytes come from or go to. Read and Write throw
@@ -31,6 +32,12 @@ public:
     std::uint64_t BytesLeft() const override { return m_data.size() - m_nPos; }
 
     const std::vector<std::uint8_t>& Data() const { return m_data; }
+    // Hands the bytes over, leaving the stream empty.
+    std::vector<std::uint8_t> TakeData()
+    {
+        m_nPos = 0;
+        return std::move(m_data);
+    }
 
 private:
     std::vector<std::uint8_t> m_data;

@@ -18,6 +18,15 @@ public:
     virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
 };
 
+// Something that follows a document without being one of its views (it is
+// not drawn, not given the initial update): told whenever the change listener is.
+class CDocumentWatcher
+{
+public:
+    virtual ~CDocumentWatcher() = default;
+    virtual void OnDocumentChanged() = 0;
+};
+
 // The plain part of the framework's document: modified flag, path, title and
 // the views to notify. No Qt here, so the model builds on it alone.
 class CDocument
@@ -56,6 +65,8 @@ public:
     // Told after every update of the views and whenever the modified flag
     // changes: what the state of commands follows. One listener; null for none.
     void SetChangeListener(std::function<void()> fnChanged) { m_fnChanged = std::move(fnChanged); }
+    void AddWatcher(CDocumentWatcher* pWatcher);
+    void RemoveWatcher(CDocumentWatcher* pWatcher);
 
 private:
     bool m_bModified = false;
@@ -63,6 +74,7 @@ private:
     std::string m_strTitle;
     std::vector<CDocumentView*> m_views;
     std::function<void()> m_fnChanged;
+    std::vector<CDocumentWatcher*> m_watchers;
 
     void NotifyChanged() const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/FileCalls.h"
+#include "framework/core/UserInterface.h"
 
 #include <string>
 
@@ -59,6 +60,8 @@ protected:
     virtual void RemoveFromRecentFileList(const std::string& /*strPath*/) {}
     // The file asked for is the one already open.
     virtual void ActivateMainWindow() {}
+    // The user answered the save prompt (No: the changes are given up).
+    virtual void OnSavePromptAnswered(PromptAnswer /*answer*/) {}
 
 private:
     bool DoFileSave();

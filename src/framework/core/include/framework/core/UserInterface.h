@@ -17,6 +17,11 @@ public:
     virtual void ShowMessage(const std::string& strText) = 0;
     // "Save the changes?" with Yes, No and Cancel.
     virtual PromptAnswer AskYesNoCancel(const std::string& strText) = 0;
+    // A question with Yes and No; Cancel when the box was closed without either
+    // (or nobody can answer).
+    virtual PromptAnswer AskYesNo(const std::string& /*strText*/) { return PromptAnswer::Cancel; }
+    // A move number from 0 to nMax, nCurrent proposed; no value when cancelled.
+    virtual std::optional<int> AskMoveNumber(int /*nCurrent*/, int /*nMax*/) { return std::nullopt; }
     // The open and save dialogs; no value when the user cancels.
     virtual std::optional<std::string> ChooseFileToOpen() = 0;
     virtual std::optional<std::string> ChooseFileToSave(const std::string& strProposed) = 0;

@@ -18,6 +18,8 @@ public:
 
     void ShowMessage(const std::string& strText) override;
     PromptAnswer AskYesNoCancel(const std::string& strText) override;
+    PromptAnswer AskYesNo(const std::string& strText) override;
+    std::optional<int> AskMoveNumber(int nCurrent, int nMax) override;
     std::optional<std::string> ChooseFileToOpen() override;
     std::optional<std::string> ChooseFileToSave(const std::string& strProposed) override;
 

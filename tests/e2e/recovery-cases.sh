@@ -1,0 +1,277 @@
+# End-to-end cases of the crash-recovery journal and the board's keys, sourced
+# by e2e.sh (its harness: $karvo, $work, record, main_window, fail).
+
+export XDG_STATE_HOME=$work/state
+journals=$XDG_STATE_HOME/Karvo
+
+# Starts the program with the arguments; $pid and $wid are its process and window.
+start_karvo() {
+    "$karvo" "$@" >>"$work/karvo.log" 2>&1 & pid=$!
+    pids+=("$pid")
+    wid=$(main_window) || { cat "$work/karvo.log" >&2; fail "no window for $*"; }
+    wait_maximised "$wid" || fail "the window is not maximised"
+}
+
+# The window of a box captioned Karvo, once one shows; none within the wait fails.
+box_window() {
+    local box
+    for _ in $(seq 100); do
+        box=$(xdotool search --onlyvisible --name '^Karvo$' 2>/dev/null | head -n 1 || true)
+        [[ -n $box ]] && echo "$box" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+answer() {   # answer KEY: pressed in the box now showing
+    local box
+    box=$(box_window) || fail "no box to answer"
+    xdotool windowactivate --sync "$box" key "$1"
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name '^Karvo$' 2>/dev/null | grep -qx "$box" || return 0
+        sleep 0.1
+    done
+    fail "the box stayed"
+}
+
+# Board point ROW COL under the mouse, clicked (the board's first line at 100, 90).
+click_point() {
+    xdotool mousemove --window "$wid" $((100 + 30 * ($2 - 1))) $((90 + 30 * ($1 - 1))) click 1
+}
+keys() {
+    xdotool windowactivate --sync "$wid" key "$@"
+}
+
+# The entry count of a record (a journal begins with its game's record).
+count_of() { od -An -tu2 -N2 "$1" | tr -d ' '; }
+journal_files() { ls "$journals"/*.krvj 2>/dev/null || true; }
+# Waits until one journal holds n moves; its path in $journal.
+wait_journal() {
+    for _ in $(seq 100); do
+        journal=$(journal_files | head -n 1)
+        [[ -n $journal && $(count_of "$journal" 2>/dev/null) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    fail "no journal of $1 moves: $(ls -l "$journals" 2>&1)"
+}
+wait_no_journal() {
+    for _ in $(seq 100); do
+        [[ -z $(journal_files) ]] && return 0
+        sleep 0.1
+    done
+    fail "a journal stayed: $(ls "$journals")"
+}
+wait_count() {   # wait_count FILE N
+    for _ in $(seq 100); do
+        [[ -f $1 && $(count_of "$1") == "$2" ]] && return 0
+        sleep 0.1
+    done
+    fail "$1 does not hold $2 moves"
+}
+wait_gone() {   # the process ended by itself (a child not yet waited for is a zombie)
+    for _ in $(seq 100); do
+        [[ $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null || echo gone) =~ ^(Z|gone)$ ]] && { wait "$1" 2>/dev/null || true; return 0; }
+        sleep 0.1
+    done
+    fail "the program did not end"
+}
+
+# The board pane as it shows now, once two shots agree.
+board_shot() {
+    local shot=$1
+    import -window "$wid" -crop 740x700+0+40 +repage "$shot"
+    for _ in $(seq 50); do
+        sleep 0.1
+        import -window "$wid" -crop 740x700+0+40 +repage "$work/again.png"
+        [[ $(compare -metric AE "$shot" "$work/again.png" null: 2>&1 || true) == 0 ]] && return 0
+        mv "$work/again.png" "$shot"
+    done
+    fail "the board never settled"
+}
+same() { [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]; }
+# Waits until the board shows what the picture shows.
+wait_board() {
+    for _ in $(seq 50); do
+        board_shot "$work/now.png"
+        same "$work/now.png" "$1" && return 0
+        sleep 0.1
+    done
+    fail "the board does not show $2"
+}
+
+case_recovery_after_kill() {
+    record "$work/game.krv" 4 4
+    start_karvo "$work/game.krv"
+    [[ -z $(journal_files) ]] || fail "a journal for a game opened and not changed"
+    click_point 10 10
+    click_point 16 16
+    wait_journal 3
+    board_shot "$work/before.png"
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+
+    # A start with a file opens it as always, and keeps the journal.
+    start_karvo "$work/game.krv"
+    ! box_window >/dev/null 2>&1 || fail "a start with a file offered recovery"
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+    [[ -n $(journal_files) ]] || fail "the journal went with a start with a file"
+
+    start_karvo
+    answer Return   # Yes
+    wait_board "$work/before.png" "the game as it was"
+    # Unsaved, with its file: Save writes there, and the journal goes.
+    keys ctrl+s
+    wait_count "$work/game.krv" 3
+    wait_no_journal
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+
+    # With No, the journal is gone and the start is as today.
+    start_karvo
+    board_shot "$work/empty.png"
+    click_point 4 16
+    wait_journal 1
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+    start_karvo
+    answer alt+n
+    wait_no_journal
+    wait_board "$work/empty.png" "an empty board"
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+}
+
+case_two_killed_give_two_offers() {
+    start_karvo
+    first=$pid first_wid=$wid
+    click_point 4 4
+    wait_journal 1
+    start_karvo   # the first one's journal is its own: not offered
+    ! box_window >/dev/null 2>&1 || fail "a running program's journal was offered"
+    click_point 16 16
+    for _ in $(seq 100); do [[ $(journal_files | wc -l) == 2 ]] && break; sleep 0.1; done
+    [[ $(journal_files | wc -l) == 2 ]] || fail "two programs, not two journals"
+    kill -9 "$first" "$pid"
+    wait "$first" "$pid" 2>/dev/null || true
+    start_karvo
+    answer alt+n
+    answer alt+n
+    ! box_window >/dev/null 2>&1 || fail "a third offer"
+    wait_no_journal
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+}
+
+case_clean_ends_leave_no_journal() {
+    # The answer No to the save prompt as the window closes (File, Exit).
+    start_karvo
+    click_point 4 4
+    wait_journal 1
+    keys alt+f x
+    answer alt+n
+    wait_gone "$pid"
+    [[ -z $(ls -A "$journals") ]] || fail "left behind: $(ls "$journals")"
+
+    # Saved, then the answer Yes as the window closes.
+    record "$work/game.krv" 4 4
+    start_karvo "$work/game.krv"
+    click_point 10 10
+    wait_journal 2
+    keys ctrl+s
+    wait_count "$work/game.krv" 2
+    wait_no_journal
+    click_point 16 16
+    wait_journal 3
+    keys alt+f x
+    answer alt+y
+    wait_gone "$pid"
+    [[ $(count_of "$work/game.krv") == 3 ]] || fail "not saved as the window closed"
+    [[ -z $(ls -A "$journals") ]] || fail "left behind: $(ls "$journals")"
+
+    # A plain end by signal keeps an unsaved game for the next start.
+    start_karvo
+    click_point 4 4
+    wait_journal 1
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+    [[ -n $(journal_files) ]] || fail "a signal's end lost the unsaved game"
+}
+
+case_full_disk_leaves_play_alone() {
+    mkdir -p "$journals"
+    if ! unshare -m true 2>/dev/null; then
+        echo "skipped: no private mount namespace here (needs root or user namespaces)"
+        return 0
+    fi
+    # A folder of its own on a full file system, seen by the program alone.
+    unshare -m --propagation private sh -c '
+        mount -t tmpfs -o size=64k tmpfs "$1" || exit 97
+        dd if=/dev/zero of="$1/fill" bs=4k 2>/dev/null
+        shift; exec "$@"' sh "$journals" "$karvo" >>"$work/karvo.log" 2>&1 & pid=$!
+    pids+=("$pid")
+    wid=$(main_window) || { cat "$work/karvo.log" >&2; fail "no window on a full disk"; }
+    wait_maximised "$wid" || fail "the window is not maximised"
+    board_shot "$work/empty.png"
+    click_point 4 4
+    click_point 10 10
+    board_shot "$work/played.png"
+    ! same "$work/empty.png" "$work/played.png" || fail "the stones do not show"
+    ! box_window >/dev/null 2>&1 || fail "a message on a full disk"
+    in_ns() { nsenter -t "$pid" -m "$@"; }
+    [[ -z $(in_ns sh -c "ls '$journals'/*.krvj 2>/dev/null") ]] || fail "a journal on a full disk"
+    # Room again: the next move writes it.
+    in_ns rm "$journals/fill"
+    click_point 16 16
+    for _ in $(seq 100); do
+        j=$(in_ns sh -c "ls '$journals'/*.krvj 2>/dev/null" | head -n 1)
+        [[ -n $j && $(in_ns od -An -tu2 -N2 "$j" | tr -d ' ') == 3 ]] && break
+        sleep 0.1
+    done
+    [[ -n $j ]] || fail "no journal once there was room"
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+}
+
+case_board_keys_and_wheel() {
+    record "$work/game.krv" 1 1 1 2 1 3 1 4 1 5 1 6 1 7 1 8 1 9 1 10 1 11 1 12
+    start_karvo "$work/game.krv"
+    board_shot "$work/end.png"
+    keys Left
+    wait_board_changed "$work/end.png"
+    board_shot "$work/left.png"
+    keys Right
+    wait_board "$work/end.png" "the end after Right"
+    keys Page_Up
+    wait_board_changed "$work/end.png"
+    board_shot "$work/two.png"   # move 2
+    keys End
+    wait_board "$work/end.png" "the end after End"
+    # Ctrl+G to move 2: as ten steps back show it.
+    keys ctrl+g
+    dialog=$(for _ in $(seq 100); do xdotool search --onlyvisible --name '^转到$' 2>/dev/null && break; sleep 0.1; done | head -n 1)
+    [[ -n $dialog ]] || fail "no dialog for Ctrl+G"
+    xdotool windowactivate --sync "$dialog" key ctrl+a type 2
+    xdotool key Return
+    wait_board "$work/two.png" "move 2 after Ctrl+G"
+    keys Page_Down
+    wait_board "$work/end.png" "the end after Page Down"
+    keys Home
+    wait_board_changed "$work/end.png"
+    keys End
+    wait_board "$work/end.png" "the end again"
+    # The wheel over the board: up one move back, down one forward.
+    xdotool mousemove --window "$wid" 370 360 click 4
+    wait_board "$work/left.png" "one move back after the wheel"
+    xdotool click 5
+    wait_board "$work/end.png" "the end after the wheel"
+    # The info panel active: the keys and the wheel do nothing. Back on the
+    # board, one Left shows one move back, not two.
+    keys F6 Left Home
+    xdotool mousemove --window "$wid" 370 360 click 4
+    keys F6 Left
+    wait_board "$work/left.png" "one move back after the info panel's keys"
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+}
+
+wait_board_changed() {
+    for _ in $(seq 50); do
+        board_shot "$work/now.png"
+        same "$work/now.png" "$1" || return 0
+        sleep 0.1
+    done
+    fail "the board did not change"
+}
