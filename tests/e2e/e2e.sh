@@ -20,6 +20,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1
+# Under the sanitizers: the system libraries' own leaks are forgiven by library
+# name, which needs whole stacks; the fast unwinder loses them inside libraries
+# built without frame pointers (D-Bus's, now and then).
+if [[ -n ${LSAN_OPTIONS:-} ]]; then
+    export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 
 # Xvfb picks a free display itself and writes its number to fd 3. Servers that
 # start and end at the same moment elsewhere on the machine can leave that
