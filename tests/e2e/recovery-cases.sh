@@ -13,9 +13,10 @@ start_karvo() {
 }
 
 # The window of a box captioned Karvo, once one shows; none within the wait fails.
+# (Every wait here is generous: the sanitizer build on a busy machine is slow to show.)
 box_window() {
     local box
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         box=$(xdotool search --onlyvisible --name '^Karvo$' 2>/dev/null | head -n 1 || true)
         [[ -n $box ]] && echo "$box" && return 0
         sleep 0.1
@@ -26,7 +27,7 @@ answer() {   # answer KEY: pressed in the box now showing
     local box
     box=$(box_window) || fail "no box to answer"
     xdotool windowactivate --sync "$box" key "$1"
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         xdotool search --onlyvisible --name '^Karvo$' 2>/dev/null | grep -qx "$box" || return 0
         sleep 0.1
     done
@@ -46,7 +47,7 @@ count_of() { od -An -tu2 -N2 "$1" | tr -d ' '; }
 journal_files() { ls "$journals"/*.krvj 2>/dev/null || true; }
 # Waits until one journal holds n moves; its path in $journal.
 wait_journal() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         journal=$(journal_files | head -n 1)
         [[ -n $journal && $(count_of "$journal" 2>/dev/null) == "$1" ]] && return 0
         sleep 0.1
@@ -54,21 +55,21 @@ wait_journal() {
     fail "no journal of $1 moves: $(ls -l "$journals" 2>&1)"
 }
 wait_no_journal() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [[ -z $(journal_files) ]] && return 0
         sleep 0.1
     done
     fail "a journal stayed: $(ls "$journals")"
 }
 wait_count() {   # wait_count FILE N
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [[ -f $1 && $(count_of "$1") == "$2" ]] && return 0
         sleep 0.1
     done
     fail "$1 does not hold $2 moves"
 }
 wait_gone() {   # the process ended by itself (a child not yet waited for is a zombie)
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [[ $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null || echo gone) =~ ^(Z|gone)$ ]] && { wait "$1" 2>/dev/null || true; return 0; }
         sleep 0.1
     done
@@ -79,7 +80,7 @@ wait_gone() {   # the process ended by itself (a child not yet waited for is a z
 board_shot() {
     local shot=$1
     import -window "$wid" -crop 740x700+0+40 +repage "$shot"
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         sleep 0.1
         import -window "$wid" -crop 740x700+0+40 +repage "$work/again.png"
         [[ $(compare -metric AE "$shot" "$work/again.png" null: 2>&1 || true) == 0 ]] && return 0
@@ -90,7 +91,7 @@ board_shot() {
 same() { [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]; }
 # Waits until the board shows what the picture shows.
 wait_board() {
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         board_shot "$work/now.png"
         same "$work/now.png" "$1" && return 0
         sleep 0.1
@@ -146,7 +147,7 @@ case_two_killed_give_two_offers() {
     start_karvo   # the first one's journal is its own: not offered
     ! box_window >/dev/null 2>&1 || fail "a running program's journal was offered"
     click_point 16 16
-    for _ in $(seq 100); do [[ $(journal_files | wc -l) == 2 ]] && break; sleep 0.1; done
+    for _ in $(seq 600); do [[ $(journal_files | wc -l) == 2 ]] && break; sleep 0.1; done
     [[ $(journal_files | wc -l) == 2 ]] || fail "two programs, not two journals"
     kill -9 "$first" "$pid"
     wait "$first" "$pid" 2>/dev/null || true
@@ -217,7 +218,7 @@ case_full_disk_leaves_play_alone() {
     # Room again: the next move writes it.
     in_ns rm "$journals/fill"
     click_point 16 16
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         j=$(in_ns sh -c "ls '$journals'/*.krvj 2>/dev/null" | head -n 1)
         [[ -n $j && $(in_ns od -An -tu2 -N2 "$j" | tr -d ' ') == 3 ]] && break
         sleep 0.1
@@ -242,7 +243,7 @@ case_board_keys_and_wheel() {
     wait_board "$work/end.png" "the end after End"
     # Ctrl+G to move 2: as ten steps back show it.
     keys ctrl+g
-    dialog=$(for _ in $(seq 100); do xdotool search --onlyvisible --name '^转到$' 2>/dev/null && break; sleep 0.1; done | head -n 1)
+    dialog=$(for _ in $(seq 600); do xdotool search --onlyvisible --name '^转到$' 2>/dev/null && break; sleep 0.1; done | head -n 1)
     [[ -n $dialog ]] || fail "no dialog for Ctrl+G"
     xdotool windowactivate --sync "$dialog" key ctrl+a type 2
     xdotool key Return
@@ -268,7 +269,7 @@ case_board_keys_and_wheel() {
 }
 
 wait_board_changed() {
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         board_shot "$work/now.png"
         same "$work/now.png" "$1" || return 0
         sleep 0.1
