@@ -243,7 +243,16 @@ case_board_keys_and_wheel() {
     wait_board "$work/end.png" "the end after End"
     # Ctrl+G to move 2: as ten steps back show it.
     keys ctrl+g
-    dialog=$(for _ in $(seq 600); do xdotool search --onlyvisible --name '^转到$' 2>/dev/null && break; sleep 0.1; done | head -n 1)
+    # Found by its UTF-8 title: in the C locale the legacy title that xdotool
+    # matches holds the UTF-8 bytes as Latin-1.
+    dialog=
+    for _ in $(seq 600); do
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+            LC_ALL=C.UTF-8 xprop -id "$w" _NET_WM_NAME 2>/dev/null | grep -q '= "转到"$' && dialog=$w && break
+        done
+        [[ -n $dialog ]] && break
+        sleep 0.1
+    done
     [[ -n $dialog ]] || fail "no dialog for Ctrl+G"
     xdotool windowactivate --sync "$dialog" key ctrl+a type 2
     xdotool key Return
