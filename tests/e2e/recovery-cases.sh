@@ -14,9 +14,11 @@ start_karvo() {
 
 # The window of a box captioned Karvo, once one shows; none within the wait fails.
 # (Every wait here is generous: the sanitizer build on a busy machine is slow to show.)
+# A tenth of a second per try, $1 tries (a minute unless told): a check that no
+# box comes gives it ten seconds.
 box_window() {
     local box
-    for _ in $(seq 600); do
+    for _ in $(seq "${1:-600}"); do
         box=$(xdotool search --onlyvisible --name '^Karvo$' 2>/dev/null | head -n 1 || true)
         [[ -n $box ]] && echo "$box" && return 0
         sleep 0.1
@@ -112,7 +114,7 @@ case_recovery_after_kill() {
 
     # A start with a file opens it as always, and keeps the journal.
     start_karvo "$work/game.krv"
-    ! box_window >/dev/null 2>&1 || fail "a start with a file offered recovery"
+    ! box_window 100 >/dev/null 2>&1 || fail "a start with a file offered recovery"
     kill "$pid" && wait "$pid" 2>/dev/null || true
     [[ -n $(journal_files) ]] || fail "the journal went with a start with a file"
 
@@ -145,7 +147,7 @@ case_two_killed_give_two_offers() {
     click_point 4 4
     wait_journal 1
     start_karvo   # the first one's journal is its own: not offered
-    ! box_window >/dev/null 2>&1 || fail "a running program's journal was offered"
+    ! box_window 100 >/dev/null 2>&1 || fail "a running program's journal was offered"
     click_point 16 16
     for _ in $(seq 600); do [[ $(journal_files | wc -l) == 2 ]] && break; sleep 0.1; done
     [[ $(journal_files | wc -l) == 2 ]] || fail "two programs, not two journals"
@@ -154,7 +156,7 @@ case_two_killed_give_two_offers() {
     start_karvo
     answer alt+n
     answer alt+n
-    ! box_window >/dev/null 2>&1 || fail "a third offer"
+    ! box_window 100 >/dev/null 2>&1 || fail "a third offer"
     wait_no_journal
     kill "$pid" && wait "$pid" 2>/dev/null || true
 }
@@ -212,7 +214,7 @@ case_full_disk_leaves_play_alone() {
     click_point 10 10
     board_shot "$work/played.png"
     ! same "$work/empty.png" "$work/played.png" || fail "the stones do not show"
-    ! box_window >/dev/null 2>&1 || fail "a message on a full disk"
+    ! box_window 100 >/dev/null 2>&1 || fail "a message on a full disk"
     in_ns() { nsenter -t "$pid" -m "$@"; }
     [[ -z $(in_ns sh -c "ls '$journals'/*.krvj 2>/dev/null") ]] || fail "a journal on a full disk"
     # Room again: the next move writes it.
