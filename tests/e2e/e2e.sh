@@ -14,7 +14,14 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# KARVO_E2E_KEEP=DIR keeps a failed case's screenshots and log there.
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n ${KARVO_E2E_KEEP:-} ]]; then
+        mkdir -p "$KARVO_E2E_KEEP" && cp "$work"/*.png "$work"/*.log "$KARVO_E2E_KEEP"/ 2>/dev/null || true
+    fi
+    exit 1
+}
 
 # Nothing of the user's own is read or written.
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
@@ -57,6 +64,19 @@ for _ in 1 2 3; do
 done
 [[ -n $started ]] || fail "no X server with a window manager came up"
 
+# A session bus of its own, as every desktop has. Without one, D-Bus would
+# autolaunch a bus by forking the program from inside Qt's accessibility
+# set-up; under the sanitizers that child can deadlock on the allocator's lock
+# (a thread held it at the fork), and the window never came up.
+if command -v dbus-daemon >/dev/null; then
+    { read -r bus_address && read -r bus_pid; } < <(dbus-daemon --session --fork --nopidfile \
+        --print-address=1 --print-pid=1)
+    pids+=("$bus_pid")
+    export DBUS_SESSION_BUS_ADDRESS=$bus_address
+else
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus   # refused at once: no autolaunch
+fi
+
 # record FILE ROW COL ROW COL ...: a game record of those stones.
 record() {
     local file=$1; shift
@@ -79,6 +99,25 @@ main_window() {
     return 1
 }
 
+# What there is to know when a window that must come never did: the
+# program's output, the windows on the screen and where its threads stand.
+no_window_report() {
+    local pid=$1
+    cat "$work/karvo.log" >&2
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "the program had ended" >&2
+        return
+    fi
+    echo "--- the windows on the screen" >&2
+    xwininfo -root -tree 2>&1 | grep -v 'has no name' | head -n 40 >&2 || true
+    echo "--- its child processes" >&2
+    ps -o pid,stat,wchan:20,args --ppid "$pid" >&2 || true
+    if command -v gdb >/dev/null; then
+        echo "--- the program's threads" >&2
+        timeout 60 gdb -p "$pid" -batch -nx -ex 'thread apply all bt 30' 2>&1 | grep -E '^(#|Thread)' | head -n 150 >&2 || true
+    fi
+}
+
 wait_maximised() {
     local wid=$1
     for _ in $(seq 300); do
@@ -96,7 +135,7 @@ shot_of() {
     "$karvo" "$@" >"$work/karvo.log" 2>&1 & local pid=$!
     pids+=("$pid")   # ended on the way out, whatever happens
     local wid
-    wid=$(main_window) || { cat "$work/karvo.log" >&2; kill -0 "$pid" 2>/dev/null || echo "the program had ended" >&2; fail "no window for $*"; }
+    wid=$(main_window) || { no_window_report "$pid"; fail "no window for $*"; }
     wait_maximised "$wid" || fail "the window is not maximised"
     # Painted at its maximised size: two shots in a row alike.
     import -window "$wid" "$shot"

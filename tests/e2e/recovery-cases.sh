@@ -8,7 +8,7 @@ journals=$XDG_STATE_HOME/Karvo
 start_karvo() {
     "$karvo" "$@" >>"$work/karvo.log" 2>&1 & pid=$!
     pids+=("$pid")
-    wid=$(main_window) || { cat "$work/karvo.log" >&2; fail "no window for $*"; }
+    wid=$(main_window) || { no_window_report "$pid"; fail "no window for $*"; }
     wait_maximised "$wid" || fail "the window is not maximised"
 }
 
@@ -207,7 +207,7 @@ case_full_disk_leaves_play_alone() {
         dd if=/dev/zero of="$1/fill" bs=4k 2>/dev/null
         shift; exec "$@"' sh "$journals" "$karvo" >>"$work/karvo.log" 2>&1 & pid=$!
     pids+=("$pid")
-    wid=$(main_window) || { cat "$work/karvo.log" >&2; fail "no window on a full disk"; }
+    wid=$(main_window) || { no_window_report "$pid"; fail "no window on a full disk"; }
     wait_maximised "$wid" || fail "the window is not maximised"
     board_shot "$work/empty.png"
     click_point 4 4
