@@ -1,4 +1,5 @@
 // The two questions beyond the save prompt: a plain Yes or No, and a move number.
+#include "framework/qt/MessageBox.h"
 #include "framework/qt/QtUserInterface.h"
 #include "framework/qt/QtText.h"
 
@@ -12,7 +13,8 @@
 
 PromptAnswer CQtUserInterface::AskYesNo(const std::string& strText)
 {
-    QMessageBox box(QMessageBox::Question, LoadQString(Str::AppName), QString::fromStdString(strText),
+    EnsureWindowIcon();
+    CMessageBox box(QMessageBox::Question, LoadQString(Str::AppName), QString::fromStdString(strText),
                     QMessageBox::Yes | QMessageBox::No, m_pOwner);
     box.button(QMessageBox::Yes)->setText(LoadQString(AfxStr::ButtonYes));
     box.button(QMessageBox::No)->setText(LoadQString(AfxStr::ButtonNo));
