@@ -227,6 +227,8 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
 {
     const int nApplied = std::min<int>(doc.m_nCurrentMove, static_cast<int>(doc.m_moves.size()));
     const int n = std::min(nApplied, kNumberedMoves);
+    if (n <= 0)
+        return;   // nothing to number: the font is not even loaded
     pDC->setBackgroundMode(Qt::TransparentMode);
     pDC->setPen(kNumberRed);
     pDC->setFont(NumberFont());
