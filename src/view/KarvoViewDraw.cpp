@@ -59,6 +59,15 @@ QPoint DevicePoint(CPixelPoint p, qreal dpr)
     return {static_cast<int>(std::lround(p.x * dpr)), static_cast<int>(std::lround(p.y * dpr))};
 }
 
+bool HasStones(const CKarvoDoc& doc)
+{
+    for (int r = kBoardFirst; r <= kBoardLast; ++r)
+        for (int c = kBoardFirst; c <= kBoardLast; ++c)
+            if (doc.m_board[r][c] >= Stone::Black && doc.m_board[r][c] <= Stone::Third)
+                return true;
+    return false;
+}
+
 const quint32* PixelRow(const QImage& image, int y)
 {
     return reinterpret_cast<const quint32*>(image.constBits() + y * image.bytesPerLine());
@@ -114,36 +123,21 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
         // Pictures carry the ratio they were drawn for: one to one, never stretched.
         painter.drawImage(ToQPoint(m_ptBackdropBoard), LoadBitmap(Res::BmpBoard, dpr));
     }
-    // Drawn once for each size: its decoded pixels would only take memory.
+    // Drawn once for each size: their decoded pixels would only take memory.
     ReleaseBitmap(Res::BmpBackground);
+    ReleaseBitmap(Res::BmpBoard);
 }
 
-// What lies under the stone squares, for restoring and composing them: the board
-// picture itself where it covers all of them at whole device pixels (it was copied
-// into the buffer one to one), otherwise a copy of that part of the buffer.
+// What lies under the stone squares, for restoring and composing them: a copy of
+// that part of the buffer, taken while it still shows the backdrop there.
 void CKarvoView::PrepareUnderStones(int side, const CBoardGeometry& geometry)
 {
     const qreal dpr = m_imgBuffer.devicePixelRatio();
-    const CPixelPoint first = geometry.StoneOrigin({kBoardFirst, kBoardFirst});
-    const CPixelPoint last = geometry.StoneOrigin({kBoardLast, kBoardLast});
-    const QPoint topLeft = DevicePoint(first, dpr);
-    const QPoint bottomRight = DevicePoint(last, dpr) + QPoint(side - 1, side - 1);
+    const QPoint topLeft = DevicePoint(geometry.StoneOrigin({kBoardFirst, kBoardFirst}), dpr);
+    const QPoint bottomRight =
+        DevicePoint(geometry.StoneOrigin({kBoardLast, kBoardLast}), dpr) + QPoint(side - 1, side - 1);
     const QRect squares = QRect(topLeft, bottomRight) & m_imgBuffer.rect();
-    if (squares.isEmpty()) {
-        m_imgUnder = QImage();
-        m_ptUnder = QPoint();
-        return;
-    }
-    const QImage board = LoadBitmap(Res::BmpBoard, dpr);
-    const QPointF boardAt = QPointF(m_ptBackdropBoard.x, m_ptBackdropBoard.y) * dpr;
-    const QPoint boardPixel = DevicePoint(m_ptBackdropBoard, dpr);
-    if (!board.isNull() && board.format() == QImage::Format_RGB32 && QPointF(boardPixel) == boardAt
-        && QRect(boardPixel, board.size()).contains(squares)) {
-        m_imgUnder = board;
-        m_ptUnder = boardPixel;
-        return;
-    }
-    m_imgUnder = m_imgBuffer.copy(squares);
+    m_imgUnder = squares.isEmpty() ? QImage() : m_imgBuffer.copy(squares);
     m_ptUnder = squares.topLeft();
 }
 
@@ -165,10 +159,14 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
             || mask.format() != QImage::Format_RGB32)
             return;   // a picture is missing: the board stays bare
     const int side = mask.width();
-    if (m_imgUnder.isNull())
+    if (m_imgUnder.isNull()) {
+        // The buffer shows the backdrop in every square until a stone is composed.
+        if (!HasStones(doc))
+            return;
         PrepareUnderStones(side, geometry);
-    if (m_imgUnder.isNull())
-        return;   // no square within the client area
+        if (m_imgUnder.isNull())
+            return;   // no square within the client area
+    }
     const int width = m_imgBuffer.width();
     const int height = m_imgBuffer.height();
     uchar* const pBits = m_imgBuffer.bits();   // detaches once, not per line

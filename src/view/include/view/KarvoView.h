@@ -60,7 +60,8 @@ private:
 
     // The background stretched over the client area with the board on it, made
     // when size or pixel ratio change; each paint rewrites only its stone squares,
-    // from what lies under them (m_imgUnder, its top left at m_ptUnder).
+    // from what lies under them (m_imgUnder, its top left at m_ptUnder), which is
+    // kept from the first paint with a stone on.
     QImage m_imgBuffer;
     CPixelPoint m_ptBackdropBoard{-1, -1};
     QImage m_imgUnder;
