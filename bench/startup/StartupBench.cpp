@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,12 +62,23 @@ Run RunOnce(const char* program)
     if (bSpawned) {
         pollfd ready{fds[0], POLLIN, 0};
         char c = 0;
+        int status = 0;
+        bool bExited = false;
         if (poll(&ready, 1, 60000) == 1 && read(fds[0], &c, 1) == 1) {
             run.dPaintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            run.dRssMb = ResidentMb(pid);
+            // Held still for the reading: a program on its way out frees memory
+            // (or is gone) by the time its resident set is read.
+            kill(pid, SIGSTOP);
+            bExited = waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status);
+            if (!bExited) {
+                run.dRssMb = ResidentMb(pid);
+                kill(pid, SIGCONT);
+            }
         }
-        int status = 0;
-        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (!bExited && waitpid(pid, &status, 0) != pid)
+            status = -1;
+        // One that ended before it could be held keeps its time; its memory is not known.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             run = {};
     }
     close(fds[0]);
@@ -114,15 +126,25 @@ int main(int argc, char** argv)
         programMs.push_back(p.dPaintMs);
         bareMs.push_back(b.dPaintMs);
         paint.push_back(p.dPaintMs / b.dPaintMs);
-        memory.push_back(p.dRssMb / b.dRssMb);
+        if (p.dRssMb > 0 && b.dRssMb > 0)
+            memory.push_back(p.dRssMb / b.dRssMb);
     }
-    const Spread ratio = Of(paint), rss = Of(memory);
+
+    const Spread ratio = Of(paint);
     std::printf("first paint, %d interleaved runs: karvo %.1f ms, bare window %.1f ms (medians); "
                 "ratio %.2f (%.2f-%.2f), goal at most %.2f\n",
                 runs, Of(programMs).median, Of(bareMs).median, ratio.median, ratio.low, ratio.high, kPaintGoal);
-    std::printf("resident memory at the first paint: ratio %.2f (%.2f-%.2f), goal at most %.2f\n", rss.median,
-                rss.low, rss.high, kMemoryGoal);
-    if (bGoals && (ratio.median > kPaintGoal || rss.median > kMemoryGoal)) {
+    // Where every run ended before it could be held, there is nothing to judge the memory by.
+    bool bMemoryMet = false;
+    if (memory.empty()) {
+        std::printf("resident memory at the first paint: not read in any run\n");
+    } else {
+        const Spread rss = Of(memory);
+        std::printf("resident memory at the first paint, %zu of the runs: ratio %.2f (%.2f-%.2f), goal at most %.2f\n",
+                    memory.size(), rss.median, rss.low, rss.high, kMemoryGoal);
+        bMemoryMet = rss.median <= kMemoryGoal;
+    }
+    if (bGoals && (ratio.median > kPaintGoal || !bMemoryMet)) {
         std::printf("a goal was missed\n");
         return 1;
     }

@@ -27,6 +27,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -38,6 +39,31 @@ namespace {
 
 // Longest wait for the window system to show the new window before the loop runs.
 constexpr int kMaxExposeWaitMs = 2000;
+
+// Notes that a widget has had a paint event.
+class CPaintSeen : public QObject
+{
+public:
+    explicit CPaintSeen(QWidget* pWidget) : m_pWidget(pWidget) { pWidget->installEventFilter(this); }
+    ~CPaintSeen() override
+    {
+        if (m_pWidget)
+            m_pWidget->removeEventFilter(this);
+    }
+    bool Seen() const { return m_bSeen; }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == m_pWidget && pEvent->type() == QEvent::Paint)
+            m_bSeen = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_pWidget;
+    bool m_bSeen = false;
+};
 
 } // namespace
 
@@ -311,15 +337,18 @@ void CKarvoApp::ShowMainWindow()
 {
     // Maximised whatever state the program was started in.
     m_pMainFrame->setWindowState((m_pMainFrame->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    const CPaintSeen boardPainted(m_pMainFrame->GetBoardView());
     m_pMainFrame->showMaximized();
     // Painted before the event loop runs: the window is painted as soon as the
-    // window system exposes it, which takes a few of its events.
+    // window system exposes it, which takes a few of its events. Qt paints it
+    // then, board and all; only where it did not is it painted here.
     QElapsedTimer timer;
     timer.start();
     while (m_pMainFrame->windowHandle() && !m_pMainFrame->windowHandle()->isExposed()
            && timer.elapsed() < kMaxExposeWaitMs)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
-    m_pMainFrame->repaint();
+    if (!boardPainted.Seen())
+        m_pMainFrame->repaint();
 }
 
 void CKarvoApp::AwaitShellOpen()

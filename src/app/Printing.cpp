@@ -5,32 +5,30 @@
 #include "framework/core/FileException.h"
 #include "framework/core/SafeSaveFile.h"
 #include "framework/core/UserInterface.h"
+#include "framework/qt/PrintBackend.h"
 #include "framework/qt/PrintSetup.h"
 #include "framework/qt/View.h"
 #include "framework/qtcore/PathText.h"
 
-#include <QAbstractPrintDialog>
 #include <QBuffer>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <utility>
 
 void OnFilePrintSetup(QWidget* pOwner)
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    CPrintBackend* pBackend = PrintBackend();
+    if (!pBackend) {
+        AfxMessageBox(AfxStr::PrintFailed);
+        return;
+    }
+    if (!pBackend->HasPrinters()) {
         AfxMessageBox(AfxStr::NoPrinter);
         return;
     }
-    QPrinter printer(QPrinter::ScreenResolution);
-    PrintSetup().ApplyTo(printer);
-    QPrintDialog dialog(&printer, pOwner);
-    dialog.setWindowTitle(LoadQString(AfxStr::PrintSetupTitle));
-    // Only the printer and its paper are chosen here; the board is always one page.
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintSetup().TakeFrom(printer);
+    const CPrinter printer(*pBackend);
+    PrintSetup().ApplyTo(printer.Get());
+    if (pBackend->AskPrinter(printer.Get(), pOwner, LoadQString(AfxStr::PrintSetupTitle)))
+        PrintSetup().TakeFrom(printer.Get());
 }
 
 bool IsImageName(const QString& strName)

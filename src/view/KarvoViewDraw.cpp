@@ -59,6 +59,15 @@ QPoint DevicePoint(CPixelPoint p, qreal dpr)
     return {static_cast<int>(std::lround(p.x * dpr)), static_cast<int>(std::lround(p.y * dpr))};
 }
 
+bool HasStones(const CKarvoDoc& doc)
+{
+    for (int r = kBoardFirst; r <= kBoardLast; ++r)
+        for (int c = kBoardFirst; c <= kBoardLast; ++c)
+            if (doc.m_board[r][c] >= Stone::Black && doc.m_board[r][c] <= Stone::Third)
+                return true;
+    return false;
+}
+
 const quint32* PixelRow(const QImage& image, int y)
 {
     return reinterpret_cast<const quint32*>(image.constBits() + y * image.bytesPerLine());
@@ -99,30 +108,45 @@ bool CKarvoView::OnEraseBkgnd(QPainter*)
 void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& geometry)
 {
     const QSize pixels = size * dpr;
-    if (m_imgBackdrop.size() == pixels && m_imgBackdrop.devicePixelRatio() == dpr
+    if (m_imgBuffer.size() == pixels && m_imgBuffer.devicePixelRatio() == dpr
         && m_ptBackdropBoard == geometry.BoardOrigin())
         return;
-    m_imgBackdrop = QImage(pixels, QImage::Format_RGB32);
-    m_imgBackdrop.setDevicePixelRatio(dpr);
-    m_imgBackdrop.fill(Qt::white);
-    m_ptBackdropBoard = geometry.BoardOrigin();
-
-    QPainter painter(&m_imgBackdrop);
-    // Stretched pixel for pixel, as a plain stretch blit does; no filtering.
-    painter.drawImage(QRect(QPoint(0, 0), size), LoadBitmap(Res::BmpBackground, dpr));
-    // Pictures carry the ratio they were drawn for: one to one, never stretched.
-    painter.drawImage(ToQPoint(m_ptBackdropBoard), LoadBitmap(Res::BmpBoard, dpr));
-
-    m_imgBuffer = m_imgBackdrop.copy();
+    m_imgUnder = QImage();
+    m_imgBuffer = QImage(pixels, QImage::Format_RGB32);
     m_imgBuffer.setDevicePixelRatio(dpr);
+    m_imgBuffer.fill(Qt::white);
+    m_ptBackdropBoard = geometry.BoardOrigin();
+    {
+        QPainter painter(&m_imgBuffer);
+        // Stretched pixel for pixel, as a plain stretch blit does; no filtering.
+        painter.drawImage(QRect(QPoint(0, 0), size), LoadBitmap(Res::BmpBackground, dpr));
+        // Pictures carry the ratio they were drawn for: one to one, never stretched.
+        painter.drawImage(ToQPoint(m_ptBackdropBoard), LoadBitmap(Res::BmpBoard, dpr));
+    }
+    // Drawn once for each size: their decoded pixels would only take memory.
+    ReleaseBitmap(Res::BmpBackground);
+    ReleaseBitmap(Res::BmpBoard);
 }
 
-// Every stone square of the buffer is restored from the backdrop and, for a stone,
-// composed as the mask ORed in (its disc turns white, its frame leaves the board) and
-// then the stone ANDed in (its colours replace the white, its white surround leaves
+// What lies under the stone squares, for restoring and composing them: a copy of
+// that part of the buffer, taken while it still shows the backdrop there.
+void CKarvoView::PrepareUnderStones(int side, const CBoardGeometry& geometry)
+{
+    const qreal dpr = m_imgBuffer.devicePixelRatio();
+    const QPoint topLeft = DevicePoint(geometry.StoneOrigin({kBoardFirst, kBoardFirst}), dpr);
+    const QPoint bottomRight =
+        DevicePoint(geometry.StoneOrigin({kBoardLast, kBoardLast}), dpr) + QPoint(side - 1, side - 1);
+    const QRect squares = QRect(topLeft, bottomRight) & m_imgBuffer.rect();
+    m_imgUnder = squares.isEmpty() ? QImage() : m_imgBuffer.copy(squares);
+    m_ptUnder = squares.topLeft();
+}
+
+// Every stone square of the buffer is restored from what lies under it and, for a
+// stone, composed as the mask ORed in (its disc turns white, its frame leaves the board)
+// and then the stone ANDed in (its colours replace the white, its white surround leaves
 // the board). One pass gives the pixels of the two: the frame is neutral to both, and
 // where two squares touch, only frames meet. Outside the squares the buffer keeps the
-// backdrop it was made from, so nothing else needs rewriting. The work goes line by
+// backdrop it was made with, so nothing else needs rewriting. The work goes line by
 // line of the buffer, each across all nineteen squares of a row: memory in order.
 void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry)
 {
@@ -135,6 +159,14 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
             || mask.format() != QImage::Format_RGB32)
             return;   // a picture is missing: the board stays bare
     const int side = mask.width();
+    if (m_imgUnder.isNull()) {
+        // The buffer shows the backdrop in every square until a stone is composed.
+        if (!HasStones(doc))
+            return;
+        PrepareUnderStones(side, geometry);
+        if (m_imgUnder.isNull())
+            return;   // no square within the client area
+    }
     const int width = m_imgBuffer.width();
     const int height = m_imgBuffer.height();
     uchar* const pBits = m_imgBuffer.bits();   // detaches once, not per line
@@ -152,18 +184,19 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
         const int top = DevicePoint(geometry.StoneOrigin({r, kBoardFirst}), dpr).y();
         for (int y = std::max(top, 0); y < std::min(top + side, height); ++y) {
             auto* dst = reinterpret_cast<quint32*>(pBits + y * nStride);
-            const quint32* src = PixelRow(m_imgBackdrop, y);
+            const quint32* under = PixelRow(m_imgUnder, y - m_ptUnder.y());
             for (int k = 0; k < kSquares; ++k) {
                 const int x0 = std::max(lefts[k], 0);
                 const int x1 = std::min(lefts[k] + side, width);
                 if (x0 >= x1)
                     continue;
+                const quint32* src = under + (x0 - m_ptUnder.x());
                 if (!pStones[k]) {
-                    std::memcpy(dst + x0, src + x0, static_cast<std::size_t>(x1 - x0) * sizeof(quint32));
+                    std::memcpy(dst + x0, src, static_cast<std::size_t>(x1 - x0) * sizeof(quint32));
                     continue;
                 }
                 const int dx = x0 - lefts[k];
-                OrAnd(dst + x0, src + x0, PixelRow(mask, y - top) + dx, PixelRow(*pStones[k], y - top) + dx, x1 - x0);
+                OrAnd(dst + x0, src, PixelRow(mask, y - top) + dx, PixelRow(*pStones[k], y - top) + dx, x1 - x0);
             }
         }
     }
@@ -192,6 +225,8 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
 {
     const int nApplied = std::min<int>(doc.m_nCurrentMove, static_cast<int>(doc.m_moves.size()));
     const int n = std::min(nApplied, kNumberedMoves);
+    if (n <= 0)
+        return;   // nothing to number: the font is not even loaded
     pDC->setBackgroundMode(Qt::TransparentMode);
     pDC->setPen(kNumberRed);
     pDC->setFont(NumberFont());

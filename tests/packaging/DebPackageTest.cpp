@@ -42,9 +42,10 @@ TEST_F(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
         EXPECT_TRUE(depends.contains(szNeed)) << szNeed << " in " << depends.join(", ").toStdString();
     EXPECT_EQ(ControlField(info.out, "Recommends"), "qt6-wayland");
     if (KARVO_HAS_PROGRAM) {
-        // From the libraries the program links, with their versions; the
-        // xcb platform plugin comes with libqt6gui6.
-        for (const char* szLibrary : {"libc6 (>=", "libqt6core6 (>=", "libqt6gui6 (>=", "libqt6widgets6 (>="}) {
+        // From the libraries the program and its print module link, with
+        // their versions; the xcb platform plugin comes with libqt6gui6.
+        for (const char* szLibrary :
+             {"libc6 (>=", "libqt6core6 (>=", "libqt6gui6 (>=", "libqt6widgets6 (>=", "libqt6printsupport6 (>="}) {
             EXPECT_EQ(depends.filter(QString::fromUtf8(szLibrary)).size(), 1)
                 << szLibrary << " in " << depends.join(", ").toStdString();
         }

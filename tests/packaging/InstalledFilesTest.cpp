@@ -32,8 +32,10 @@ std::set<QString> ExpectedFiles()
         files.insert(strDir + "apps/" + kAppId + ".png");
         files.insert(strDir + "mimetypes/application-x-karvo.png");
     }
-    if (KARVO_HAS_PROGRAM)
+    if (KARVO_HAS_PROGRAM) {
         files.insert("games/karvo");
+        files.insert("lib/karvo/plugins/karvo-print.so");
+    }
     return files;
 }
 
@@ -63,6 +65,8 @@ TEST(StagedInstall, HoldsEveryFileAndNothingElse)
         EXPECT_TRUE(expected.count(strFile)) << "not expected: " << strFile.toStdString();
     if (KARVO_HAS_PROGRAM) {
         EXPECT_TRUE(QFileInfo(Staged("games/karvo")).isExecutable());
+        // A module to load, not a program to run.
+        EXPECT_FALSE(QFileInfo(Staged("lib/karvo/plugins/karvo-print.so")).isExecutable());
     }
 }
 

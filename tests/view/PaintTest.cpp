@@ -218,3 +218,28 @@ TEST_F(BoardPaint, MoveNumbersAreBoldAndTheSameOnEveryTarget)
     painter.end();
     EXPECT_EQ(page, screen);
 }
+
+namespace {
+
+// One view painted over and over keeps what lies under the stones right: a square
+// whose stone goes shows the board again, pixel for pixel, and a new size (whose
+// backdrop is drawn from the pictures decoded anew) paints as a fresh view does.
+TEST(BoardRepaint, SquaresComeBackExactlyAndANewSizePaintsAsAFreshView)
+{
+    CBoardFixture board;
+    const QImage empty = board.Render();
+    board.Play({{4, 4}, {10, 10}, {19, 1}});
+    const QImage played = board.Render();
+    EXPECT_NE(played, empty);
+    for (int i = 0; i < 3; ++i)
+        board.doc.StepBack();
+    EXPECT_EQ(board.Render(), empty);
+
+    board.Play({{1, 19}, {10, 10}});
+    board.view.resize(760, 640);
+    CBoardFixture fresh(QSize(760, 640));
+    fresh.Play({{1, 19}, {10, 10}});
+    EXPECT_EQ(board.Render(), fresh.Render());
+}
+
+} // namespace

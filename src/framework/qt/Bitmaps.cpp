@@ -104,6 +104,13 @@ void FinishPrefetch()
     TakePrefetched();
 }
 
+void ReleaseBitmap(unsigned nID)
+{
+    auto& cache = Cache();
+    TakePrefetched();
+    std::erase_if(cache, [nID](const auto& entry) { return entry.first.first == nID; });
+}
+
 QString BitmapFileName(unsigned nID, int nScale)
 {
     return nScale == 1 ? QStringLiteral("%1.png").arg(nID) : QStringLiteral("%1@%2x.png").arg(nID).arg(nScale);

@@ -2,16 +2,13 @@
 
 #include "framework/core/StandardTexts.h"
 #include "framework/core/UserInterface.h"
+#include "framework/qt/PrintBackend.h"
 #include "framework/qt/PrintSetup.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 
 CView::CView(QWidget* pParent) : QWidget(pParent)
 {
@@ -62,79 +59,63 @@ bool CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (pInfo->m_bDirect || pInfo->m_bPreview)
         return true;
-    QPrintDialog dialog(pInfo->m_pPrinter, window());
-    return dialog.exec() == QDialog::Accepted;
+    CPrintBackend* pBackend = PrintBackend();
+    return pBackend && pBackend->AskPrinter(*pInfo->m_pPrinter, window(), QString());
 }
 
 bool CView::PrintPage(QPrinter& printer, CPrintInfo* pInfo)
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    // Pictures go to the page (and into a PDF) as they are: the board is a line
-    // drawing, which lossy compression would blur.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    OnBeginPrinting(&painter, pInfo);
-    OnDraw(&painter);
-    OnEndPrinting(&painter, pInfo);
-    return painter.end();
+    CPrintBackend* pBackend = PrintBackend();
+    return pBackend && pBackend->PrintPage(printer, [this, pInfo](QPainter* pPainter) {
+        OnBeginPrinting(pPainter, pInfo);
+        OnDraw(pPainter);
+        OnEndPrinting(pPainter, pInfo);
+    });
 }
 
 bool CView::OnFilePrint(bool bDirect)
 {
+    CPrintBackend* pBackend = PrintBackend();
+    if (!pBackend) {
+        AfxMessageBox(AfxStr::PrintFailed);
+        return false;
+    }
     // Screen resolution: the image keeps its pixel size in the printer's units.
-    QPrinter printer(QPrinter::ScreenResolution);
-    const bool bPrinterFound = PrintSetup().ApplyTo(printer);
+    const CPrinter printer(*pBackend);
+    const bool bPrinterFound = PrintSetup().ApplyTo(printer.Get());
     if (bDirect && !bPrinterFound) {
         AfxMessageBox(PrintSetup().ProblemText());
         return false;
     }
-    CPrintInfo info{&printer, bDirect, false};
+    CPrintInfo info{&printer.Get(), bDirect, false};
     if (!OnPreparePrinting(&info))
         return false;
     // The dialog may have found no printer either, unless it was told to write a file.
-    if (!printer.isValid()) {
+    if (!pBackend->IsValid(printer.Get())) {
         AfxMessageBox(PrintSetup().ProblemText());
         return false;
     }
-    if (!PrintPage(printer, &info)) {
+    if (!PrintPage(printer.Get(), &info)) {
         AfxMessageBox(AfxStr::PrintFailed);
         return false;
     }
     return true;
 }
 
-namespace {
-
-QPrintPreviewWidget::ViewMode PreviewModeFor(int nPages)
-{
-    return nPages == 2 ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView;
-}
-
-} // namespace
-
 void CView::OnFilePrintPreview()
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    PrintSetup().ApplyTo(printer);   // without a printer the preview still shows the page
-    CPrintInfo info{&printer, false, true};
+    CPrintBackend* pBackend = PrintBackend();
+    if (!pBackend) {
+        AfxMessageBox(AfxStr::PrintFailed);
+        return;
+    }
+    const CPrinter printer(*pBackend);
+    PrintSetup().ApplyTo(printer.Get());   // without a printer the preview still shows the page
+    CPrintInfo info{&printer.Get(), false, true};
     if (!OnPreparePrinting(&info))
         return;
-    QPrintPreviewDialog preview(&printer, window());
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [this, &info](QPrinter* pPrinter) { PrintPage(*pPrinter, &info); });
-    auto* pWidget = preview.findChild<QPrintPreviewWidget*>();
-    int& nPages = PrintSetup().m_nPreviewPages;
-    if (pWidget && nPages != 0)
-        pWidget->setViewMode(PreviewModeFor(nPages));
-    preview.exec();
-    // The one- or two-page choice made in the preview is the next preview's start.
-    if (pWidget && (nPages != 0 || pWidget->viewMode() != PreviewModeFor(1))) {
-        if (pWidget->viewMode() == QPrintPreviewWidget::SinglePageView)
-            nPages = 1;
-        else if (pWidget->viewMode() == QPrintPreviewWidget::FacingPagesView)
-            nPages = 2;
-    }
+    pBackend->Preview(printer.Get(), window(), PrintSetup().m_nPreviewPages,
+                      [this, &info](QPrinter* pPrinter) { PrintPage(*pPrinter, &info); });
 }
 
 bool CView::OnEraseBkgnd(QPainter* pDC)

@@ -1,5 +1,7 @@
 // main() of the GUI test programs: the offscreen platform at scale 1, set before
 // the application exists, so the tests (and their discovery) need no display.
+#include "framework/qt/PrintBackend.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,5 +14,6 @@ int main(int argc, char** argv)
     setenv("QT_SCALE_FACTOR", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    SetPrintModulePath(QStringLiteral(KARVO_PRINT_MODULE));
     return RUN_ALL_TESTS();
 }

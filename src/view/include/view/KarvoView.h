@@ -53,15 +53,19 @@ private:
 
     CBoardGeometry Geometry() const;
     void PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& geometry);
+    void PrepareUnderStones(int side, const CBoardGeometry& geometry);
     void ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry);
     static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
     static void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
 
-    // The background stretched over the client area with the board on it, kept
-    // while size and pixel ratio stay; every paint starts the buffer from it.
-    QImage m_imgBackdrop;
-    CPixelPoint m_ptBackdropBoard{-1, -1};
+    // The background stretched over the client area with the board on it, made
+    // when size or pixel ratio change; each paint rewrites only its stone squares,
+    // from what lies under them (m_imgUnder, its top left at m_ptUnder), which is
+    // kept from the first paint with a stone on.
     QImage m_imgBuffer;
+    CPixelPoint m_ptBackdropBoard{-1, -1};
+    QImage m_imgUnder;
+    QPoint m_ptUnder;
 
     std::function<bool(unsigned)> m_fnRoute;
     CWheelSteps m_wheel;

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class QLocalSocket;
 class QProcessEnvironment;
 class QSocketNotifier;
 class QTimer;
@@ -60,7 +59,7 @@ signals:
 private:
     void OnNewConnection();
     void PauseAccepting(int nError);
-    void Serve(QLocalSocket* pSocket, bool bAllowed);
+    void Serve(int fd, bool bAllowed);
 
     int m_nListenFd = -1;
     QSocketNotifier* m_pNotifier = nullptr;
@@ -77,5 +76,5 @@ bool SendShellCommand(const CShellCommand& cmd, const QString& strName = CShellC
 // The raw exchange behind SendShellCommand: the answer line, empty on failure.
 QByteArray SendShellMessage(const QByteArray& message, const QString& strName, int nTimeoutMs);
 
-// The user at the other end of a connected local socket, or -1 when unknown.
+// The user at the other end of a connected Unix-domain socket, or -1 when unknown.
 long long PeerUid(qintptr nSocketDescriptor);

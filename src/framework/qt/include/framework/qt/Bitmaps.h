@@ -19,6 +19,10 @@ QImage LoadBitmap(unsigned nID);
 // smoothly, except a picture of two colours, which stays two-coloured.
 QImage LoadBitmap(unsigned nID, double dRatio);
 
+// Forgets the decoded picture at every ratio; the next LoadBitmap decodes it again.
+// For a large picture that is drawn only now and then (once for each window size).
+void ReleaseBitmap(unsigned nID);
+
 // Starts decoding the pictures of a ratio that has its own set on a worker
 // thread, so that start-up builds the window meanwhile; the first LoadBitmap
 // takes the results over (waiting for them if need be). Once per program.
