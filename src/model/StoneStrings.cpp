@@ -4,6 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // a when pick, b otherwise; pick is random, so the compiler is asked for a select
@@ -17,6 +21,7 @@ template <class T> T Select(bool pick, T a, T b)
 constexpr auto Later = [](const auto& a, const auto& b) { return a.key > b.key; };
 
 constexpr int kNeighbourOffsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
+constexpr int kNeighbourSteps[4] = {-kGridSize, kGridSize, -1, 1};                 // the same in cells
 
 // The place of kNoNode, past every string's, so that an unused slot never wins a search.
 constexpr std::uint64_t kNoPlace = std::numeric_limits<std::uint64_t>::max();
@@ -88,12 +93,17 @@ CStoneStrings::NodeId CStoneStrings::Find(NodeId id)
     return id;
 }
 
+// Both forms are tested, without a branch on which one the node uses: few and
+// many cells are equally common. A node's unused form never matches (its cells
+// are -1 once it has a cell set, and cell set 0 is empty).
 inline bool CStoneStrings::ListsCell(const Node& n, int cell) const
 {
-    if (n.cellSet != kNoCellSet)
-        return m_cellSets[n.cellSet].Test(cell);
-    const auto c = static_cast<std::int16_t>(cell);
-    return n.cells[0] == c || n.cells[1] == c || n.cells[2] == c || n.cells[3] == c;
+    constexpr std::uint64_t kLow = 0x0001000100010001;
+    std::uint64_t cells;
+    std::memcpy(&cells, n.cells, sizeof cells);
+    const std::uint64_t x = cells ^ (kLow * static_cast<std::uint64_t>(cell));   // a lane is 0 where it holds cell
+    const bool inCells = ((x - kLow) & ~x & (kLow << 15)) != 0;
+    return m_cellSets[n.cellSet].Test(cell) | inCells;
 }
 
 // Inspection ids: the node in the high half, the place in its run in the low half.
@@ -148,7 +158,7 @@ void CStoneStrings::NextMark()
 // The string with the smallest key among the first nScanned slots; unused slots
 // name kNoNode, whose key is past every other, so the scan needs no count and,
 // written as selects, no branch on keys that are random.
-template <int nScanned> CStoneStrings::NodeId CStoneStrings::FirstInSlots(int cell) const
+template <int nScanned> [[gnu::always_inline]] inline CStoneStrings::NodeId CStoneStrings::FirstInSlots(int cell) const
 {
     const NodeId* slots = m_slots[cell].data();
     const std::uint64_t* places = m_places.data() + 1;
@@ -165,15 +175,18 @@ template <int nScanned> CStoneStrings::NodeId CStoneStrings::FirstInSlots(int ce
     return static_cast<NodeId>(static_cast<std::uint32_t>(p[0]));
 }
 
-// The live string with the smallest key among those that list the cell.
-CStoneStrings::NodeId CStoneStrings::First(int cell)
+// The live string with the smallest key among those that list the cell. Most
+// cells have few strings: that scan is inlined, the rest is not.
+inline CStoneStrings::NodeId CStoneStrings::First(int cell)
 {
-    const int n = m_slotCount[cell];
-    if (n <= 2)
-        return FirstInSlots<2>(cell);
-    if (n <= kSlots / 2)
+    if (m_slotCount[cell] <= kSlots / 2) [[likely]]
         return FirstInSlots<kSlots / 2>(cell);
-    if (n <= kSlots)
+    return FirstOfMany(cell);
+}
+
+CStoneStrings::NodeId CStoneStrings::FirstOfMany(int cell)
+{
+    if (m_slotCount[cell] <= kSlots)
         return FirstInSlots<kSlots>(cell);
     return FirstInHeap(cell);
 }
@@ -267,20 +280,49 @@ void CStoneStrings::ToSlots(int cell)
     m_slotCount[cell] = static_cast<std::uint8_t>(n);
 }
 
-void CStoneStrings::Push(int cell, NodeId id)
+inline void CStoneStrings::Push(int cell, NodeId id)
 {
     const int n = m_slotCount[cell];
-    if (n < m_nListLimit) {
+    if (n < m_nListLimit) [[likely]] {
         m_slots[cell][n] = id;
         m_slotCount[cell] = static_cast<std::uint8_t>(n + 1);
         return;
     }
-    if (n != kHeapListing)
+    PushToHeap(cell, id);
+}
+
+void CStoneStrings::PushToHeap(int cell, NodeId id)
+{
+    if (!IsHeap(cell))
         ToHeap(cell);
     auto& heap = m_heaps[cell];
     heap.push_back({KeyOf(id), id});
     std::push_heap(heap.begin(), heap.end(), Later);
     m_nodes[id].pinned = true;
+}
+
+// One bit per slot of the cell that names id.
+inline unsigned CStoneStrings::SlotMask(int cell, NodeId id) const
+{
+    const NodeId* slots = m_slots[cell].data();
+#if defined(__SSE2__)
+    static_assert(kSlots == 8);
+    const __m128i wanted = _mm_set1_epi32(id);
+    const __m128i low = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots)), wanted);
+    const __m128i high = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots + 4)), wanted);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(low)) | _mm_movemask_ps(_mm_castsi128_ps(high)) << 4);
+#else
+    unsigned mask = 0;
+    for (int i = 0; i < kSlots; ++i)
+        mask |= static_cast<unsigned>(slots[i] == id) << i;
+    return mask;
+#endif
+}
+
+// The slot of the cell that names id, or 0 where none does.
+inline int CStoneStrings::SlotOf(int cell, NodeId id) const
+{
+    return __builtin_ctz(SlotMask(cell, id) | 1U << kSlots) & (kSlots - 1);
 }
 
 // Drops a string from the slots of a cell; a heap drops it when met.
@@ -290,10 +332,7 @@ void CStoneStrings::Unlist(int cell, NodeId id)
         return;
     auto& slots = m_slots[cell];
     const int last = m_slotCount[cell] - 1;
-    int at = 0;   // each string is in the slots once
-#pragma GCC unroll 8
-    for (int i = 1; i < kSlots; ++i)
-        at += i & -static_cast<int>(slots[i] == id);
+    const int at = SlotOf(cell, id);   // each string is in the slots once
     if (slots[at] != id)
         return;
     slots[at] = slots[last];
@@ -302,18 +341,17 @@ void CStoneStrings::Unlist(int cell, NodeId id)
 }
 
 // The slot of a string joined into another: dropped where that one is listed as
-// well, handed over to it otherwise. No branch on which: both are common. A heap
-// entry reaches the other string through the parent of the pinned node it names.
-inline void CStoneStrings::HandOver(int cell, NodeId from, NodeId to, bool toListed)
+// well, handed over to it otherwise (no branch on which: both are common);
+// returns whether it was. A heap entry reaches the other string through the
+// parent of the pinned node it names.
+inline bool CStoneStrings::HandOver(int cell, NodeId from, NodeId to)
 {
-    if (IsHeap(cell))
-        return;
+    if (IsHeap(cell)) [[unlikely]]
+        return ListsCell(m_nodes[to], cell);
     auto& slots = m_slots[cell];
     const int last = m_slotCount[cell] - 1;
-    int at = 0;   // from is in the slots once
-#pragma GCC unroll 8
-    for (int i = 1; i < kSlots; ++i)
-        at += i & -static_cast<int>(slots[i] == from);
+    const int at = SlotOf(cell, from);   // from is in the slots once
+    const bool toListed = SlotMask(cell, to) != 0;   // a live string is listed where it lists the cell
     if (toListed) {
         slots[at] = slots[last];
         slots[last] = kNoNode;
@@ -321,15 +359,21 @@ inline void CStoneStrings::HandOver(int cell, NodeId from, NodeId to, bool toLis
     } else {
         slots[at] = to;
     }
+    return toListed;
 }
 
 // While strings are being joined, the receiving string keeps its old place in the
 // list but already lists the absorbed cells. Slots hold it with its current key; a
 // heap entry of it may carry a later one (invariant 6).
-CStoneStrings::NodeId CStoneStrings::FirstDuringMerge(int cell, NodeId receiving)
+inline CStoneStrings::NodeId CStoneStrings::FirstDuringMerge(int cell, NodeId receiving)
 {
-    if (!IsHeap(cell))
+    if (!IsHeap(cell)) [[likely]]
         return First(cell);
+    return FirstInHeapDuringMerge(cell, receiving);
+}
+
+CStoneStrings::NodeId CStoneStrings::FirstInHeapDuringMerge(int cell, NodeId receiving)
+{
     const bool listed = ListsCell(m_nodes[receiving], cell);
     const auto& heap = m_heaps[cell];
     // No other string is older than its entry's key: a receiver older than the
@@ -375,28 +419,41 @@ void CStoneStrings::AddCell(NodeId id, int cell)
     ++n.cellCount;
 }
 
-CStoneStrings::NodeId CStoneStrings::NewNode(int cell, std::uint32_t key)
+inline CStoneStrings::NodeId CStoneStrings::NewNode(int cell, std::uint32_t key)
 {
     NodeId id;
     if (!m_freeNodes.empty()) {
         id = m_freeNodes.back();
         m_freeNodes.pop_back();
     } else {
-        id = static_cast<NodeId>(m_nodes.size());
-        m_nodes.emplace_back();
-        m_places.push_back(0);
+        id = GrowNodes();
     }
-    m_nodes[id] = {1, id, kNoCellSet, 0, 1, {static_cast<std::int16_t>(cell), -1, -1, -1}, false};
+    Node& n = m_nodes[id];
+    n.stringCount = 1;
+    n.parent = id;
+    n.cellSet = kNoCellSet;
+    n.searchMark = 0;
+    n.cellCount = 1;
+    n.cells[0] = static_cast<std::int16_t>(cell);
+    n.cells[1] = n.cells[2] = n.cells[3] = -1;
+    n.pinned = false;
     SetKey(id, key);
     ++m_nLiveNodes;
     return id;
 }
 
+CStoneStrings::NodeId CStoneStrings::GrowNodes()
+{
+    m_nodes.emplace_back();
+    m_places.push_back(0);
+    return static_cast<NodeId>(m_nodes.size() - 1);
+}
+
 // A node that nothing names any more goes back to the free list.
-void CStoneStrings::FreeNode(NodeId id)
+inline void CStoneStrings::FreeNode(NodeId id)
 {
     Node& n = m_nodes[id];
-    if (n.cellSet != kNoCellSet)
+    if (n.cellSet != kNoCellSet) [[unlikely]]
         m_freeCellSets.push_back(n.cellSet);
     n.cellSet = kNoCellSet;
     n.stringCount = 0;
@@ -405,9 +462,11 @@ void CStoneStrings::FreeNode(NodeId id)
 }
 
 // Lists the cell in the string and the string at the cell, unless it does already.
+// A live string is in the slots of every cell it lists, and they are near at hand.
 inline void CStoneStrings::Include(NodeId id, int cell)
 {
-    if (!ListsCell(m_nodes[id], cell)) {
+    const bool listed = IsHeap(cell) ? ListsCell(m_nodes[id], cell) : SlotMask(cell, id) != 0;
+    if (!listed) {
         AddCell(id, cell);
         Push(cell, id);
     }
@@ -452,9 +511,7 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
     if (d.cellSet == kNoCellSet) {
         for (int i = 0; i < d.cellCount; ++i) {
             const int cell = d.cells[i];
-            const bool listed = ListsCell(k, cell);
-            HandOver(cell, drop, keep, listed);
-            if (!listed)
+            if (!HandOver(cell, drop, keep))
                 AddCell(keep, cell);
         }
     } else {
@@ -462,11 +519,7 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
         CellSet& kept = m_cellSets[k.cellSet];
         const CellSet& dropped = m_cellSets[d.cellSet];
         int added = 0;
-        dropped.ForEach([&](int cell) {
-            const bool listed = kept.Test(cell);
-            HandOver(cell, drop, keep, listed);
-            added += !listed;
-        });
+        dropped.ForEach([&](int cell) { added += !HandOver(cell, drop, keep); });
         kept |= dropped;
         k.cellCount = static_cast<std::int16_t>(k.cellCount + added);
     }
@@ -514,38 +567,35 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
     const int cell = CellIndex(p);
     const StoneColor v = grid[cell];
 
-    // Up, down, left, right; a neighbour outside the grid never matches.
-    int matching[4];
-    int nMatching = 0;
+    // Up, down, left, right (bits 0 to 3); a neighbour outside the grid never matches.
+    unsigned matching;
     if (static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3) {
         // No branch: colours on a busy board are random.
-        matching[0] = cell - kGridSize;
-        nMatching = grid[cell - kGridSize] == v;
-        matching[nMatching] = cell + kGridSize;
-        nMatching += grid[cell + kGridSize] == v;
-        matching[nMatching] = cell - 1;
-        nMatching += grid[cell - 1] == v;
-        matching[nMatching] = cell + 1;
-        nMatching += grid[cell + 1] == v;
+        const unsigned up = grid[cell - kGridSize] == v;
+        const unsigned down = grid[cell + kGridSize] == v;
+        const unsigned left = grid[cell - 1] == v;
+        const unsigned right = grid[cell + 1] == v;
+        matching = up + down * 2 + left * 4 + right * 8;
     } else {
-        for (const auto& d : kNeighbourOffsets) {
-            const BoardPoint q{p.row + d[0], p.col + d[1]};
+        matching = 0;
+        for (int k = 0; k < 4; ++k) {
+            const BoardPoint q{p.row + kNeighbourOffsets[k][0], p.col + kNeighbourOffsets[k][1]};
             if (IsInGrid(q) && grid[CellIndex(q)] == v)
-                matching[nMatching++] = CellIndex(q);
+                matching |= 1U << k;
         }
     }
-    if (nMatching == 0) {
+    if (matching == 0) {
         AppendOneCellString(cell);
         return;
     }
 
-    const NodeId anchorFirst = First(matching[0]);
+    const NodeId anchorFirst = First(cell + kNeighbourSteps[__builtin_ctz(matching)]);
     if (anchorFirst == kNoNode)
         return;
     NodeId receiving = m_nodes[anchorFirst].stringCount == 1 ? anchorFirst : TakeHead(anchorFirst);
     Include(receiving, cell);
-    for (int i = 1; i < nMatching; ++i) {
-        const NodeId other = FirstDuringMerge(matching[i], receiving);
+    for (matching &= matching - 1; matching != 0; matching &= matching - 1) {
+        const NodeId other = FirstDuringMerge(cell + kNeighbourSteps[__builtin_ctz(matching)], receiving);
         if (other != kNoNode && other != receiving)
             receiving = Absorb(receiving, other);
     }

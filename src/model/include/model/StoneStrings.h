@@ -144,11 +144,13 @@ private:
     bool IsLive(const Node& n) const { return n.stringCount > 0; }
     bool IsHeap(int cell) const { return m_slotCount[cell] == kHeapListing; }
     NodeId First(int cell);
+    NodeId FirstOfMany(int cell);
     template <int nScanned> NodeId FirstInSlots(int cell) const;
     NodeId FirstInHeap(int cell);
     static void SiftDown(std::vector<Entry>& heap, std::size_t i);
     void NextMark();
     NodeId FirstDuringMerge(int cell, NodeId receiving);
+    NodeId FirstInHeapDuringMerge(int cell, NodeId receiving);
     bool ListsCell(const Node& n, int cell) const;
     void AddCell(NodeId id, int cell);
     void Include(NodeId id, int cell);
@@ -156,10 +158,14 @@ private:
     NodeId Absorb(NodeId receiving, NodeId absorbed);
     void AppendOneCellString(int cell);
     NodeId NewNode(int cell, std::uint32_t key);
+    NodeId GrowNodes();
     void FreeNode(NodeId id);
     void Push(int cell, NodeId id);
+    void PushToHeap(int cell, NodeId id);
+    unsigned SlotMask(int cell, NodeId id) const;
+    int SlotOf(int cell, NodeId id) const;
     void Unlist(int cell, NodeId id);
-    void HandOver(int cell, NodeId from, NodeId to, bool toListed);
+    bool HandOver(int cell, NodeId from, NodeId to);
     void ToHeap(int cell);
     void ToSlots(int cell);
     std::int32_t NewCellSet();
