@@ -1,5 +1,8 @@
 #include "model/StoneStrings.h"
 
+#include "KeyHeap.h"
+#include "model/TurnSchedule.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -16,9 +19,6 @@ template <class T> T Select(bool pick, T a, T b)
 {
     return __builtin_expect_with_probability(pick, true, 0.5) ? a : b;
 }
-
-// Min-heap on the key.
-constexpr auto Later = [](const auto& a, const auto& b) { return a.key > b.key; };
 
 constexpr int kNeighbourOffsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
 constexpr int kNeighbourSteps[4] = {-kGridSize, kGridSize, -1, 1};                 // the same in cells
@@ -215,36 +215,15 @@ CStoneStrings::NodeId CStoneStrings::FirstInHeap(int cell)
             // Refresh a moved or joined string once per search.
             n.searchMark = m_mark;
             top = {KeyOf(root), root};
-            SiftDown(heap, 0);
+            KeyHeap::SiftDown(heap, 0);
         } else {
             // A removed string, or a second entry of one refreshed already.
-            std::pop_heap(heap.begin(), heap.end(), Later);
-            heap.pop_back();
+            KeyHeap::PopTop(heap);
         }
     }
     if (heap.size() <= static_cast<std::size_t>(m_nListLimit / 2))
         ToSlots(cell);
     return first;
-}
-
-void CStoneStrings::SiftDown(std::vector<Entry>& heap, std::size_t i)
-{
-    const std::size_t size = heap.size();
-    if (size <= 1)
-        return;
-    const Entry moving = heap[i];
-    for (;;) {
-        std::size_t child = 2 * i + 1;
-        if (child >= size)
-            break;
-        if (child + 1 < size && heap[child + 1].key < heap[child].key)
-            ++child;
-        if (heap[child].key >= moving.key)
-            break;
-        heap[i] = heap[child];
-        i = child;
-    }
-    heap[i] = moving;
 }
 
 // The slots of a cell become a heap; every node they name is pinned.
@@ -257,7 +236,7 @@ void CStoneStrings::ToHeap(int cell)
         m_nodes[slots[i]].pinned = true;
         slots[i] = kNoNode;
     }
-    std::make_heap(heap.begin(), heap.end(), Later);
+    KeyHeap::Make(heap);
     m_slotCount[cell] = kHeapListing;
 }
 
@@ -296,8 +275,7 @@ void CStoneStrings::PushToHeap(int cell, NodeId id)
     if (!IsHeap(cell))
         ToHeap(cell);
     auto& heap = m_heaps[cell];
-    heap.push_back({KeyOf(id), id});
-    std::push_heap(heap.begin(), heap.end(), Later);
+    KeyHeap::Push(heap, Entry{KeyOf(id), id});
     m_nodes[id].pinned = true;
 }
 
@@ -561,6 +539,27 @@ void CStoneStrings::AppendOneCellString(int cell)
 
 void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 {
+    Merge(grid, p);
+}
+
+// One loop for a whole stretch, so that the join is inlined into it rather than
+// called, with its set-up, for every entry.
+std::int32_t CStoneStrings::PlaceAndMerge(StoneColor* grid, const BoardPoint* moves, std::int32_t first, std::int32_t end)
+{
+    std::int32_t lastInGrid = -1;
+    for (std::int32_t i = first; i < end; ++i) {
+        const BoardPoint p = moves[i];
+        if (!IsInGrid(p))
+            continue;
+        grid[CellIndex(p)] = ColorValueOfMove(i + 1);
+        Merge(grid, p);
+        lastInGrid = i;
+    }
+    return lastInGrid;
+}
+
+[[gnu::always_inline]] inline void CStoneStrings::Merge(const StoneColor* grid, BoardPoint p)
+{
     if (m_nGarbage > m_nLiveNodes + m_nCompactSlack || m_nextKey >= kLastUsableKey)
         Compact();
 
@@ -712,7 +711,7 @@ void CStoneStrings::Compact()
             entries[kept++] = {static_cast<std::uint32_t>(places[fresh + 1] >> 32), fresh};
         }
         entries.resize(kept);
-        std::make_heap(entries.begin(), entries.end(), Later);
+        KeyHeap::Make(entries);
     }
     for (Node& n : nodes)
         n.searchMark = 0;

@@ -88,6 +88,11 @@ public:
     // Joins the stone in the cell of p with its matching neighbours; the caller has
     // written the cell already. Reads only cells inside the grid; p must be inside it.
     void MergeAt(const StoneColor* grid, BoardPoint p);
+    // Plays a stretch of a record onto the grid: entry i of moves is move i + 1,
+    // whose colour is written into its cell before it joins its strings as
+    // MergeAt does. Entries outside the grid are skipped. Returns the index of
+    // the last entry inside the grid, or -1.
+    std::int32_t PlaceAndMerge(StoneColor* grid, const BoardPoint* moves, std::int32_t first, std::int32_t end);
 
     // Removes every string that lists the cell of p; returns the cells they listed.
     CellSet RemoveListing(BoardPoint p);
@@ -143,11 +148,11 @@ private:
     NodeId Find(NodeId id);
     bool IsLive(const Node& n) const { return n.stringCount > 0; }
     bool IsHeap(int cell) const { return m_slotCount[cell] == kHeapListing; }
+    void Merge(const StoneColor* grid, BoardPoint p);
     NodeId First(int cell);
     NodeId FirstOfMany(int cell);
     template <int nScanned> NodeId FirstInSlots(int cell) const;
     NodeId FirstInHeap(int cell);
-    static void SiftDown(std::vector<Entry>& heap, std::size_t i);
     void NextMark();
     NodeId FirstDuringMerge(int cell, NodeId receiving);
     NodeId FirstInHeapDuringMerge(int cell, NodeId receiving);
