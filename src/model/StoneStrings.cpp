@@ -1,6 +1,5 @@
 #include "model/StoneStrings.h"
 
-#include "KeyHeap.h"
 #include "model/TurnSchedule.h"
 
 #include <algorithm>
@@ -56,7 +55,7 @@ void CStoneStrings::Clear()
         if (m_slotCount[cell] != 0)
             m_slots[cell].fill(kNoNode);
         m_slotCount[cell] = 0;
-        m_heaps[cell].clear();
+        m_heaps[cell].Clear();
     }
     m_lastKeyHolder = kNoNode;
     m_nCount = 0;
@@ -75,7 +74,7 @@ void CStoneStrings::ReleaseStorage()
     std::vector<CellSet>(1).swap(m_cellSets);
     std::vector<std::int32_t>().swap(m_freeCellSets);
     for (auto& heap : m_heaps)
-        std::vector<Entry>().swap(heap);
+        heap.Release();
 }
 
 void CStoneStrings::SetListLimit(std::size_t nEntries)
@@ -199,8 +198,8 @@ CStoneStrings::NodeId CStoneStrings::FirstInHeap(int cell)
     auto& heap = m_heaps[cell];
     NodeId first = kNoNode;
     bool marked = false;
-    while (!heap.empty()) {
-        Entry& top = heap.front();
+    while (!heap.Empty()) {
+        const Entry top = heap.Top();
         const NodeId root = Find(top.node);
         Node& n = m_nodes[root];
         if (IsLive(n) && root == top.node && KeyOf(root) == top.key) {
@@ -214,14 +213,13 @@ CStoneStrings::NodeId CStoneStrings::FirstInHeap(int cell)
         if (IsLive(n) && n.searchMark != m_mark) {
             // Refresh a moved or joined string once per search.
             n.searchMark = m_mark;
-            top = {KeyOf(root), root};
-            KeyHeap::SiftDown(heap, 0);
+            heap.ReplaceTop({KeyOf(root), root});
         } else {
             // A removed string, or a second entry of one refreshed already.
-            KeyHeap::PopTop(heap);
+            heap.PopTop();
         }
     }
-    if (heap.size() <= static_cast<std::size_t>(m_nListLimit / 2))
+    if (heap.Size() <= static_cast<std::size_t>(m_nListLimit / 2))
         ToSlots(cell);
     return first;
 }
@@ -232,11 +230,10 @@ void CStoneStrings::ToHeap(int cell)
     auto& heap = m_heaps[cell];
     auto& slots = m_slots[cell];
     for (int i = 0; i < m_slotCount[cell]; ++i) {
-        heap.push_back({KeyOf(slots[i]), slots[i]});
+        heap.Push({KeyOf(slots[i]), slots[i]});
         m_nodes[slots[i]].pinned = true;
         slots[i] = kNoNode;
     }
-    KeyHeap::Make(heap);
     m_slotCount[cell] = kHeapListing;
 }
 
@@ -247,15 +244,15 @@ void CStoneStrings::ToSlots(int cell)
     auto& slots = m_slots[cell];
     NextMark();
     int n = 0;
-    for (const Entry& e : heap) {
+    heap.ForEach([&](const Entry& e) {
         const NodeId root = Find(e.node);
         Node& node = m_nodes[root];
         if (!IsLive(node) || node.searchMark == m_mark)
-            continue;
+            return;
         node.searchMark = m_mark;
         slots[n++] = root;
-    }
-    heap.clear();
+    });
+    heap.Clear();
     m_slotCount[cell] = static_cast<std::uint8_t>(n);
 }
 
@@ -275,7 +272,7 @@ void CStoneStrings::PushToHeap(int cell, NodeId id)
     if (!IsHeap(cell))
         ToHeap(cell);
     auto& heap = m_heaps[cell];
-    KeyHeap::Push(heap, Entry{KeyOf(id), id});
+    heap.Push({KeyOf(id), id});
     m_nodes[id].pinned = true;
 }
 
@@ -356,7 +353,7 @@ CStoneStrings::NodeId CStoneStrings::FirstInHeapDuringMerge(int cell, NodeId rec
     const auto& heap = m_heaps[cell];
     // No other string is older than its entry's key: a receiver older than the
     // top's key comes first without refreshing anything.
-    if (listed && !heap.empty() && KeyOf(receiving) < heap.front().key)
+    if (listed && !heap.Empty() && KeyOf(receiving) < heap.Top().key)
         return receiving;
     const NodeId first = FirstInHeap(cell);
     if (listed && (first == kNoNode || KeyOf(receiving) < KeyOf(first)))
@@ -616,15 +613,15 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
     std::vector<NodeId> listed;
     if (IsHeap(cell)) {
         NextMark();
-        for (const Entry& e : m_heaps[cell]) {
+        m_heaps[cell].ForEach([&](const Entry& e) {
             const NodeId root = Find(e.node);
             Node& n = m_nodes[root];
             if (IsLive(n) && n.searchMark != m_mark) {
                 n.searchMark = m_mark;
                 listed.push_back(root);
             }
-        }
-        m_heaps[cell].clear();
+        });
+        m_heaps[cell].Clear();
     } else {
         listed.assign(m_slots[cell].begin(), m_slots[cell].begin() + m_slotCount[cell]);
         m_slots[cell].fill(kNoNode);
@@ -695,23 +692,25 @@ void CStoneStrings::Compact()
                 m_slots[cell][i] = renumbered[m_slots[cell][i]];
             continue;
         }
-        auto& entries = m_heaps[cell];
         const auto mark = static_cast<std::uint32_t>(cell + 1);
-        std::size_t kept = 0;
-        for (const Entry& e : entries) {
+        std::vector<Entry> kept;
+        m_heaps[cell].ForEach([&](const Entry& e) {
             const NodeId root = Find(e.node);
             if (!IsLive(m_nodes[root]))
-                continue;
+                return;
             const NodeId fresh = renumbered[root];
             Node& n = nodes[fresh];
             if (n.searchMark == mark)
-                continue;
+                return;
             n.searchMark = mark;
             n.pinned = true;
-            entries[kept++] = {static_cast<std::uint32_t>(places[fresh + 1] >> 32), fresh};
-        }
-        entries.resize(kept);
-        KeyHeap::Make(entries);
+            kept.push_back({static_cast<std::uint32_t>(places[fresh + 1] >> 32), fresh});
+        });
+        // In key order, so that they all go to the sorted run.
+        std::sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        m_heaps[cell].Clear();
+        for (const Entry& e : kept)
+            m_heaps[cell].Push(e);
     }
     for (Node& n : nodes)
         n.searchMark = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BoardPoint.h"
+#include "model/KeyHeap.h"
 
 #include <array>
 #include <cstdint>
@@ -185,7 +186,7 @@ private:
     std::vector<std::int32_t> m_freeCellSets;
     std::array<std::array<NodeId, kSlots>, kGridCells> m_slots;
     std::array<std::uint8_t, kGridCells> m_slotCount{};
-    std::array<std::vector<Entry>, kGridCells> m_heaps;
+    std::array<CKeyHeap<Entry>, kGridCells> m_heaps;
     NodeId m_lastKeyHolder = kNoNode;   // the node given the latest key, while it holds it
     std::int64_t m_nCount = 0;          // strings
     std::int64_t m_nLiveNodes = 0;
