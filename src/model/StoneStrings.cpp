@@ -522,8 +522,9 @@ void CStoneStrings::AppendOneCellString(int cell)
 {
     ++m_nCount;
     if (m_lastKeyHolder != kNoNode) {
+        // The cell first: it rules out nearly every other case.
         Node& last = m_nodes[m_lastKeyHolder];
-        if (IsLive(last) && last.parent == m_lastKeyHolder && last.cellCount == 1 && last.cells[0] == cell &&
+        if (last.cells[0] == cell && last.cellCount == 1 && IsLive(last) && last.parent == m_lastKeyHolder &&
             KeyOf(m_lastKeyHolder) + static_cast<std::uint32_t>(last.stringCount) == m_nextKey) {
             ++last.stringCount;
             ++m_nextKey;
