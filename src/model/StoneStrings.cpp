@@ -178,7 +178,10 @@ template <int nScanned> [[gnu::always_inline]] inline CStoneStrings::NodeId CSto
 // cells have few strings: that scan is inlined, the rest is not.
 inline CStoneStrings::NodeId CStoneStrings::First(int cell)
 {
-    if (m_slotCount[cell] <= kSlots / 2) [[likely]]
+    const int n = m_slotCount[cell];
+    if (n <= 2)
+        return FirstInSlots<2>(cell);
+    if (n <= kSlots / 2) [[likely]]
         return FirstInSlots<kSlots / 2>(cell);
     return FirstOfMany(cell);
 }
