@@ -3,7 +3,6 @@
 #include "model/TurnSchedule.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -22,8 +21,6 @@ template <class T> T Select(bool pick, T a, T b)
 constexpr int kNeighbourOffsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
 constexpr int kNeighbourSteps[4] = {-kGridSize, kGridSize, -1, 1};                 // the same in cells
 
-// The place of kNoNode, past every string's, so that an unused slot never wins a search.
-constexpr std::uint64_t kNoPlace = std::numeric_limits<std::uint64_t>::max();
 // Keys are renumbered from 0 before they could run out.
 constexpr std::uint32_t kLastUsableKey = std::numeric_limits<std::uint32_t>::max() - 1;
 
@@ -82,29 +79,6 @@ void CStoneStrings::SetListLimit(std::size_t nEntries)
     m_nListLimit = static_cast<int>(std::min<std::size_t>(nEntries, kSlots));
 }
 
-CStoneStrings::NodeId CStoneStrings::Find(NodeId id)
-{
-    while (m_nodes[id].parent != id) {
-        Node& n = m_nodes[id];
-        n.parent = m_nodes[n.parent].parent;   // path halving
-        id = n.parent;
-    }
-    return id;
-}
-
-// Both forms are tested, without a branch on which one the node uses: few and
-// many cells are equally common. A node's unused form never matches (its cells
-// are -1 once it has a cell set, and cell set 0 is empty).
-inline bool CStoneStrings::ListsCell(const Node& n, int cell) const
-{
-    constexpr std::uint64_t kLow = 0x0001000100010001;
-    std::uint64_t cells;
-    std::memcpy(&cells, n.cells, sizeof cells);
-    const std::uint64_t x = cells ^ (kLow * static_cast<std::uint64_t>(cell));   // a lane is 0 where it holds cell
-    const bool inCells = ((x - kLow) & ~x & (kLow << 15)) != 0;
-    return m_cellSets[n.cellSet].Test(cell) | inCells;
-}
-
 // Inspection ids: the node in the high half, the place in its run in the low half.
 bool CStoneStrings::Lists(StringId id, BoardPoint p) const
 {
@@ -143,15 +117,6 @@ CStoneStrings::StringId CStoneStrings::FirstListing(BoardPoint p)
         return kNone;
     const NodeId id = First(CellIndex(p));
     return id == kNoNode ? kNone : StringId{id} << 32;
-}
-
-void CStoneStrings::NextMark()
-{
-    if (++m_mark == 0) {
-        for (Node& n : m_nodes)
-            n.searchMark = 0;
-        m_mark = 1;
-    }
 }
 
 // The string with the smallest key among the first nScanned slots; unused slots
@@ -193,72 +158,6 @@ CStoneStrings::NodeId CStoneStrings::FirstOfMany(int cell)
     return FirstInHeap(cell);
 }
 
-// Keys of live strings only grow, so a top entry whose key is current is the answer;
-// a stale top is refreshed in place (its string's key is larger now) and sifted down.
-// A heap left short goes back to the slots.
-CStoneStrings::NodeId CStoneStrings::FirstInHeap(int cell)
-{
-    auto& heap = m_heaps[cell];
-    NodeId first = kNoNode;
-    bool marked = false;
-    while (!heap.Empty()) {
-        const Entry top = heap.Top();
-        const NodeId root = Find(top.node);
-        Node& n = m_nodes[root];
-        if (IsLive(n) && root == top.node && KeyOf(root) == top.key) {
-            first = root;
-            break;
-        }
-        if (!marked) {
-            NextMark();
-            marked = true;
-        }
-        if (IsLive(n) && n.searchMark != m_mark) {
-            // Refresh a moved or joined string once per search.
-            n.searchMark = m_mark;
-            heap.ReplaceTop({KeyOf(root), root});
-        } else {
-            // A removed string, or a second entry of one refreshed already.
-            heap.PopTop();
-        }
-    }
-    if (heap.Size() <= static_cast<std::size_t>(m_nListLimit / 2))
-        ToSlots(cell);
-    return first;
-}
-
-// The slots of a cell become a heap; every node they name is pinned.
-void CStoneStrings::ToHeap(int cell)
-{
-    auto& heap = m_heaps[cell];
-    auto& slots = m_slots[cell];
-    for (int i = 0; i < m_slotCount[cell]; ++i) {
-        heap.Push({KeyOf(slots[i]), slots[i]});
-        m_nodes[slots[i]].pinned = true;
-        slots[i] = kNoNode;
-    }
-    m_slotCount[cell] = kHeapListing;
-}
-
-// A short heap goes back to the slots: each entry resolved to its string, once.
-void CStoneStrings::ToSlots(int cell)
-{
-    auto& heap = m_heaps[cell];
-    auto& slots = m_slots[cell];
-    NextMark();
-    int n = 0;
-    heap.ForEach([&](const Entry& e) {
-        const NodeId root = Find(e.node);
-        Node& node = m_nodes[root];
-        if (!IsLive(node) || node.searchMark == m_mark)
-            return;
-        node.searchMark = m_mark;
-        slots[n++] = root;
-    });
-    heap.Clear();
-    m_slotCount[cell] = static_cast<std::uint8_t>(n);
-}
-
 inline void CStoneStrings::Push(int cell, NodeId id)
 {
     const int n = m_slotCount[cell];
@@ -268,15 +167,6 @@ inline void CStoneStrings::Push(int cell, NodeId id)
         return;
     }
     PushToHeap(cell, id);
-}
-
-void CStoneStrings::PushToHeap(int cell, NodeId id)
-{
-    if (!IsHeap(cell))
-        ToHeap(cell);
-    auto& heap = m_heaps[cell];
-    heap.Push({KeyOf(id), id});
-    m_nodes[id].pinned = true;
 }
 
 // One bit per slot of the cell that names id.
@@ -348,20 +238,6 @@ inline CStoneStrings::NodeId CStoneStrings::FirstDuringMerge(int cell, NodeId re
     if (!IsHeap(cell)) [[likely]]
         return First(cell);
     return FirstInHeapDuringMerge(cell, receiving);
-}
-
-CStoneStrings::NodeId CStoneStrings::FirstInHeapDuringMerge(int cell, NodeId receiving)
-{
-    const bool listed = ListsCell(m_nodes[receiving], cell);
-    const auto& heap = m_heaps[cell];
-    // No other string is older than its entry's key: a receiver older than the
-    // top's key comes first without refreshing anything.
-    if (listed && !heap.Empty() && KeyOf(receiving) < heap.Top().key)
-        return receiving;
-    const NodeId first = FirstInHeap(cell);
-    if (listed && (first == kNoNode || KeyOf(receiving) < KeyOf(first)))
-        return receiving;
-    return first;
 }
 
 std::int32_t CStoneStrings::NewCellSet()
@@ -652,80 +528,4 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
         }
     }
     return emptied;
-}
-
-// Drops the nodes that only heap entries and links still name: every entry is
-// resolved to its live string, one entry per string and cell, and the live
-// strings are renumbered in list order with dense keys. Runs between joins only,
-// so no search sees it; amortised over the joins that made the garbage.
-void CStoneStrings::Compact()
-{
-    std::vector<NodeId> live;
-    live.reserve(static_cast<std::size_t>(m_nLiveNodes));
-    for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id)
-        if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
-            live.push_back(id);
-    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
-
-    std::vector<NodeId> renumbered(m_nodes.size(), kNoNode);
-    std::vector<Node> nodes;
-    std::vector<std::uint64_t> places{kNoPlace};
-    std::vector<CellSet> cellSets(1);
-    nodes.reserve(live.size());
-    places.reserve(live.size() + 1);
-    std::uint32_t key = 0;
-    for (const NodeId id : live) {
-        const Node& old = m_nodes[id];
-        const auto fresh = static_cast<NodeId>(nodes.size());
-        renumbered[id] = fresh;
-        Node n = old;
-        places.push_back(std::uint64_t{key} << 32 | static_cast<std::uint32_t>(fresh));
-        key += static_cast<std::uint32_t>(old.stringCount);
-        n.parent = fresh;
-        n.pinned = false;
-        n.searchMark = 0;
-        if (old.cellSet != kNoCellSet) {
-            n.cellSet = static_cast<std::int32_t>(cellSets.size());
-            cellSets.push_back(m_cellSets[old.cellSet]);
-        }
-        nodes.push_back(n);
-    }
-    for (int cell = 0; cell < kGridCells; ++cell) {
-        if (!IsHeap(cell)) {
-            for (int i = 0; i < m_slotCount[cell]; ++i)
-                m_slots[cell][i] = renumbered[m_slots[cell][i]];
-            continue;
-        }
-        const auto mark = static_cast<std::uint32_t>(cell + 1);
-        std::vector<Entry> kept;
-        m_heaps[cell].ForEach([&](const Entry& e) {
-            const NodeId root = Find(e.node);
-            if (!IsLive(m_nodes[root]))
-                return;
-            const NodeId fresh = renumbered[root];
-            Node& n = nodes[fresh];
-            if (n.searchMark == mark)
-                return;
-            n.searchMark = mark;
-            n.pinned = true;
-            kept.push_back({static_cast<std::uint32_t>(places[fresh + 1] >> 32), fresh});
-        });
-        // In key order, so that they all go to the sorted run.
-        std::sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-        m_heaps[cell].Clear();
-        for (const Entry& e : kept)
-            m_heaps[cell].Push(e);
-    }
-    for (Node& n : nodes)
-        n.searchMark = 0;
-    // Keys are dense now, so the tail holds the latest one.
-    m_lastKeyHolder = nodes.empty() ? kNoNode : static_cast<NodeId>(nodes.size() - 1);
-    m_nodes.swap(nodes);
-    m_places.swap(places);
-    m_cellSets.swap(cellSets);
-    m_freeNodes.clear();
-    m_freeCellSets.clear();
-    m_nextKey = key;
-    m_mark = 0;
-    m_nGarbage = 0;
 }

@@ -58,9 +58,10 @@ struct CellSet
 //     back to the free list at once, named by nothing.
 //  4. Short listings. A cell listed by few strings keeps them in its slots: each
 //     live string that lists the cell exactly once, nothing else, unused slots
-//     kNoNode. A search takes the smallest key among them.
+//     kNoNode. A search takes the smallest key among them. So a live string is
+//     in the slots of a cell exactly when it lists the cell.
 //  5. Heap listings. A cell listed by more strings (so a crafted record cannot make
-//     the searches quadratic) keeps a min-heap of entries whose key is a lower
+//     the searches quadratic) keeps a CKeyHeap of entries whose key is a lower
 //     bound of the current key of the string the entry's node follows its parents
 //     to; entries may also name removed or repeated strings, dropped as met. Every
 //     live string that lists the cell is reached from some entry. All their
@@ -146,6 +147,8 @@ private:
     {
         m_places[static_cast<std::size_t>(id) + 1] = std::uint64_t{key} << 32 | static_cast<std::uint32_t>(id);
     }
+    // The place of kNoNode, past every string's, so that an unused slot never wins a search.
+    static constexpr std::uint64_t kNoPlace = ~std::uint64_t{0};
     NodeId Find(NodeId id);
     bool IsLive(const Node& n) const { return n.stringCount > 0; }
     bool IsHeap(int cell) const { return m_slotCount[cell] == kHeapListing; }
@@ -157,7 +160,13 @@ private:
     void NextMark();
     NodeId FirstDuringMerge(int cell, NodeId receiving);
     NodeId FirstInHeapDuringMerge(int cell, NodeId receiving);
-    bool ListsCell(const Node& n, int cell) const;
+    bool ListsCell(const Node& n, int cell) const
+    {
+        if (n.cellSet != kNoCellSet)
+            return m_cellSets[n.cellSet].Test(cell);
+        const auto c = static_cast<std::int16_t>(cell);
+        return n.cells[0] == c || n.cells[1] == c || n.cells[2] == c || n.cells[3] == c;
+    }
     void AddCell(NodeId id, int cell);
     void Include(NodeId id, int cell);
     NodeId TakeHead(NodeId run);
