@@ -209,9 +209,8 @@ void CStoneStrings::Unlist(int cell, NodeId id)
 }
 
 // The slot of a string joined into another: dropped where that one is listed as
-// well, handed over to it otherwise (no branch on which: both are common);
-// returns whether it was. A heap entry reaches the other string through the
-// parent of the pinned node it names.
+// well, handed over to it otherwise; returns whether it was. A heap entry reaches
+// the other string through the parent of the pinned node it names.
 inline bool CStoneStrings::HandOver(int cell, NodeId from, NodeId to)
 {
     if (IsHeap(cell)) [[unlikely]]

@@ -22,7 +22,7 @@ void CStoneStrings::NextMark()
 }
 
 // Keys of live strings only grow, so a top entry whose key is current is the answer;
-// a stale top is refreshed in place (its string's key is larger now) and sifted down.
+// a stale top is refreshed (its string's key is larger now) and put back in order.
 // A heap left short goes back to the slots.
 CStoneStrings::NodeId CStoneStrings::FirstInHeap(int cell)
 {
