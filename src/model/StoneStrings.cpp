@@ -468,12 +468,14 @@ std::int32_t CStoneStrings::PlaceAndMerge(StoneColor* grid, const BoardPoint* mo
     if (anchorFirst == kNoNode)
         return;
     NodeId receiving = m_nodes[anchorFirst].stringCount == 1 ? anchorFirst : TakeHead(anchorFirst);
-    Include(receiving, cell);
     for (matching &= matching - 1; matching != 0; matching &= matching - 1) {
         const NodeId other = FirstDuringMerge(cell + kNeighbourSteps[__builtin_ctz(matching)], receiving);
         if (other != kNoNode && other != receiving)
             receiving = Absorb(receiving, other);
     }
+    // The stone's own cell is no neighbour's: whether the receiver lists it yet
+    // changes no search above, so it is added once, to the joined string.
+    Include(receiving, cell);
     // To the tail, unless it is there already; no branch, either is common.
     const std::uint32_t key = KeyOf(receiving);
     const bool atTail = key + 1 == m_nextKey;
