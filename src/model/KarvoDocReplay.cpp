@@ -12,16 +12,7 @@ bool CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
 {
     if (first >= end)
         return false;
-    StoneColor* grid = Grid();
-    std::int32_t lastInGrid = -1;
-    for (std::int32_t i = first; i < end; ++i) {
-        const BoardPoint p = m_moves[static_cast<std::size_t>(i)];
-        if (!IsInGrid(p))
-            continue;
-        grid[CellIndex(p)] = ColorValueOfMove(i + 1);
-        m_strings.MergeAt(grid, p);
-        lastInGrid = i;
-    }
+    const std::int32_t lastInGrid = m_strings.PlaceAndMerge(Grid(), m_moves.data(), first, end);
     // Only the last applied entry's values survive the loop; set them once.
     if (lastInGrid >= 0) {
         const BoardPoint p = m_moves[static_cast<std::size_t>(lastInGrid)];

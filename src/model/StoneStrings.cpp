@@ -1,8 +1,13 @@
 #include "model/StoneStrings.h"
 
+#include "model/TurnSchedule.h"
+
 #include <algorithm>
-#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -13,13 +18,9 @@ template <class T> T Select(bool pick, T a, T b)
     return __builtin_expect_with_probability(pick, true, 0.5) ? a : b;
 }
 
-// Min-heap on the key.
-constexpr auto Later = [](const auto& a, const auto& b) { return a.key > b.key; };
-
 constexpr int kNeighbourOffsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
+constexpr int kNeighbourSteps[4] = {-kGridSize, kGridSize, -1, 1};                 // the same in cells
 
-// The place of kNoNode, past every string's, so that an unused slot never wins a search.
-constexpr std::uint64_t kNoPlace = std::numeric_limits<std::uint64_t>::max();
 // Keys are renumbered from 0 before they could run out.
 constexpr std::uint32_t kLastUsableKey = std::numeric_limits<std::uint32_t>::max() - 1;
 
@@ -51,7 +52,7 @@ void CStoneStrings::Clear()
         if (m_slotCount[cell] != 0)
             m_slots[cell].fill(kNoNode);
         m_slotCount[cell] = 0;
-        m_heaps[cell].clear();
+        m_heaps[cell].Clear();
     }
     m_lastKeyHolder = kNoNode;
     m_nCount = 0;
@@ -70,30 +71,12 @@ void CStoneStrings::ReleaseStorage()
     std::vector<CellSet>(1).swap(m_cellSets);
     std::vector<std::int32_t>().swap(m_freeCellSets);
     for (auto& heap : m_heaps)
-        std::vector<Entry>().swap(heap);
+        heap.Release();
 }
 
 void CStoneStrings::SetListLimit(std::size_t nEntries)
 {
     m_nListLimit = static_cast<int>(std::min<std::size_t>(nEntries, kSlots));
-}
-
-CStoneStrings::NodeId CStoneStrings::Find(NodeId id)
-{
-    while (m_nodes[id].parent != id) {
-        Node& n = m_nodes[id];
-        n.parent = m_nodes[n.parent].parent;   // path halving
-        id = n.parent;
-    }
-    return id;
-}
-
-inline bool CStoneStrings::ListsCell(const Node& n, int cell) const
-{
-    if (n.cellSet != kNoCellSet)
-        return m_cellSets[n.cellSet].Test(cell);
-    const auto c = static_cast<std::int16_t>(cell);
-    return n.cells[0] == c || n.cells[1] == c || n.cells[2] == c || n.cells[3] == c;
 }
 
 // Inspection ids: the node in the high half, the place in its run in the low half.
@@ -136,19 +119,10 @@ CStoneStrings::StringId CStoneStrings::FirstListing(BoardPoint p)
     return id == kNoNode ? kNone : StringId{id} << 32;
 }
 
-void CStoneStrings::NextMark()
-{
-    if (++m_mark == 0) {
-        for (Node& n : m_nodes)
-            n.searchMark = 0;
-        m_mark = 1;
-    }
-}
-
 // The string with the smallest key among the first nScanned slots; unused slots
 // name kNoNode, whose key is past every other, so the scan needs no count and,
 // written as selects, no branch on keys that are random.
-template <int nScanned> CStoneStrings::NodeId CStoneStrings::FirstInSlots(int cell) const
+template <int nScanned> [[gnu::always_inline]] inline CStoneStrings::NodeId CStoneStrings::FirstInSlots(int cell) const
 {
     const NodeId* slots = m_slots[cell].data();
     const std::uint64_t* places = m_places.data() + 1;
@@ -165,122 +139,58 @@ template <int nScanned> CStoneStrings::NodeId CStoneStrings::FirstInSlots(int ce
     return static_cast<NodeId>(static_cast<std::uint32_t>(p[0]));
 }
 
-// The live string with the smallest key among those that list the cell.
-CStoneStrings::NodeId CStoneStrings::First(int cell)
+// The live string with the smallest key among those that list the cell. Most
+// cells have few strings: that scan is inlined, the rest is not.
+inline CStoneStrings::NodeId CStoneStrings::First(int cell)
 {
     const int n = m_slotCount[cell];
     if (n <= 2)
         return FirstInSlots<2>(cell);
-    if (n <= kSlots / 2)
+    if (n <= kSlots / 2) [[likely]]
         return FirstInSlots<kSlots / 2>(cell);
-    if (n <= kSlots)
+    return FirstOfMany(cell);
+}
+
+CStoneStrings::NodeId CStoneStrings::FirstOfMany(int cell)
+{
+    if (m_slotCount[cell] <= kSlots)
         return FirstInSlots<kSlots>(cell);
     return FirstInHeap(cell);
 }
 
-// Keys of live strings only grow, so a top entry whose key is current is the answer;
-// a stale top is refreshed in place (its string's key is larger now) and sifted down.
-// A heap left short goes back to the slots.
-CStoneStrings::NodeId CStoneStrings::FirstInHeap(int cell)
-{
-    auto& heap = m_heaps[cell];
-    NodeId first = kNoNode;
-    bool marked = false;
-    while (!heap.empty()) {
-        Entry& top = heap.front();
-        const NodeId root = Find(top.node);
-        Node& n = m_nodes[root];
-        if (IsLive(n) && root == top.node && KeyOf(root) == top.key) {
-            first = root;
-            break;
-        }
-        if (!marked) {
-            NextMark();
-            marked = true;
-        }
-        if (IsLive(n) && n.searchMark != m_mark) {
-            // Refresh a moved or joined string once per search.
-            n.searchMark = m_mark;
-            top = {KeyOf(root), root};
-            SiftDown(heap, 0);
-        } else {
-            // A removed string, or a second entry of one refreshed already.
-            std::pop_heap(heap.begin(), heap.end(), Later);
-            heap.pop_back();
-        }
-    }
-    if (heap.size() <= static_cast<std::size_t>(m_nListLimit / 2))
-        ToSlots(cell);
-    return first;
-}
-
-void CStoneStrings::SiftDown(std::vector<Entry>& heap, std::size_t i)
-{
-    const std::size_t size = heap.size();
-    if (size <= 1)
-        return;
-    const Entry moving = heap[i];
-    for (;;) {
-        std::size_t child = 2 * i + 1;
-        if (child >= size)
-            break;
-        if (child + 1 < size && heap[child + 1].key < heap[child].key)
-            ++child;
-        if (heap[child].key >= moving.key)
-            break;
-        heap[i] = heap[child];
-        i = child;
-    }
-    heap[i] = moving;
-}
-
-// The slots of a cell become a heap; every node they name is pinned.
-void CStoneStrings::ToHeap(int cell)
-{
-    auto& heap = m_heaps[cell];
-    auto& slots = m_slots[cell];
-    for (int i = 0; i < m_slotCount[cell]; ++i) {
-        heap.push_back({KeyOf(slots[i]), slots[i]});
-        m_nodes[slots[i]].pinned = true;
-        slots[i] = kNoNode;
-    }
-    std::make_heap(heap.begin(), heap.end(), Later);
-    m_slotCount[cell] = kHeapListing;
-}
-
-// A short heap goes back to the slots: each entry resolved to its string, once.
-void CStoneStrings::ToSlots(int cell)
-{
-    auto& heap = m_heaps[cell];
-    auto& slots = m_slots[cell];
-    NextMark();
-    int n = 0;
-    for (const Entry& e : heap) {
-        const NodeId root = Find(e.node);
-        Node& node = m_nodes[root];
-        if (!IsLive(node) || node.searchMark == m_mark)
-            continue;
-        node.searchMark = m_mark;
-        slots[n++] = root;
-    }
-    heap.clear();
-    m_slotCount[cell] = static_cast<std::uint8_t>(n);
-}
-
-void CStoneStrings::Push(int cell, NodeId id)
+inline void CStoneStrings::Push(int cell, NodeId id)
 {
     const int n = m_slotCount[cell];
-    if (n < m_nListLimit) {
+    if (n < m_nListLimit) [[likely]] {
         m_slots[cell][n] = id;
         m_slotCount[cell] = static_cast<std::uint8_t>(n + 1);
         return;
     }
-    if (n != kHeapListing)
-        ToHeap(cell);
-    auto& heap = m_heaps[cell];
-    heap.push_back({KeyOf(id), id});
-    std::push_heap(heap.begin(), heap.end(), Later);
-    m_nodes[id].pinned = true;
+    PushToHeap(cell, id);
+}
+
+// One bit per slot of the cell that names id.
+inline unsigned CStoneStrings::SlotMask(int cell, NodeId id) const
+{
+    const NodeId* slots = m_slots[cell].data();
+#if defined(__SSE2__)
+    static_assert(kSlots == 8);
+    const __m128i wanted = _mm_set1_epi32(id);
+    const __m128i low = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots)), wanted);
+    const __m128i high = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots + 4)), wanted);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(low)) | _mm_movemask_ps(_mm_castsi128_ps(high)) << 4);
+#else
+    unsigned mask = 0;
+    for (int i = 0; i < kSlots; ++i)
+        mask |= static_cast<unsigned>(slots[i] == id) << i;
+    return mask;
+#endif
+}
+
+// The slot of the cell that names id, or 0 where none does.
+inline int CStoneStrings::SlotOf(int cell, NodeId id) const
+{
+    return __builtin_ctz(SlotMask(cell, id) | 1U << kSlots) & (kSlots - 1);
 }
 
 // Drops a string from the slots of a cell; a heap drops it when met.
@@ -290,10 +200,7 @@ void CStoneStrings::Unlist(int cell, NodeId id)
         return;
     auto& slots = m_slots[cell];
     const int last = m_slotCount[cell] - 1;
-    int at = 0;   // each string is in the slots once
-#pragma GCC unroll 8
-    for (int i = 1; i < kSlots; ++i)
-        at += i & -static_cast<int>(slots[i] == id);
+    const int at = SlotOf(cell, id);   // each string is in the slots once
     if (slots[at] != id)
         return;
     slots[at] = slots[last];
@@ -302,18 +209,16 @@ void CStoneStrings::Unlist(int cell, NodeId id)
 }
 
 // The slot of a string joined into another: dropped where that one is listed as
-// well, handed over to it otherwise. No branch on which: both are common. A heap
-// entry reaches the other string through the parent of the pinned node it names.
-inline void CStoneStrings::HandOver(int cell, NodeId from, NodeId to, bool toListed)
+// well, handed over to it otherwise; returns whether it was. A heap entry reaches
+// the other string through the parent of the pinned node it names.
+inline bool CStoneStrings::HandOver(int cell, NodeId from, NodeId to)
 {
-    if (IsHeap(cell))
-        return;
+    if (IsHeap(cell)) [[unlikely]]
+        return ListsCell(m_nodes[to], cell);
     auto& slots = m_slots[cell];
     const int last = m_slotCount[cell] - 1;
-    int at = 0;   // from is in the slots once
-#pragma GCC unroll 8
-    for (int i = 1; i < kSlots; ++i)
-        at += i & -static_cast<int>(slots[i] == from);
+    const int at = SlotOf(cell, from);   // from is in the slots once
+    const bool toListed = SlotMask(cell, to) != 0;   // a live string is listed where it lists the cell
     if (toListed) {
         slots[at] = slots[last];
         slots[last] = kNoNode;
@@ -321,25 +226,17 @@ inline void CStoneStrings::HandOver(int cell, NodeId from, NodeId to, bool toLis
     } else {
         slots[at] = to;
     }
+    return toListed;
 }
 
 // While strings are being joined, the receiving string keeps its old place in the
 // list but already lists the absorbed cells. Slots hold it with its current key; a
 // heap entry of it may carry a later one (invariant 6).
-CStoneStrings::NodeId CStoneStrings::FirstDuringMerge(int cell, NodeId receiving)
+inline CStoneStrings::NodeId CStoneStrings::FirstDuringMerge(int cell, NodeId receiving)
 {
-    if (!IsHeap(cell))
+    if (!IsHeap(cell)) [[likely]]
         return First(cell);
-    const bool listed = ListsCell(m_nodes[receiving], cell);
-    const auto& heap = m_heaps[cell];
-    // No other string is older than its entry's key: a receiver older than the
-    // top's key comes first without refreshing anything.
-    if (listed && !heap.empty() && KeyOf(receiving) < heap.front().key)
-        return receiving;
-    const NodeId first = FirstInHeap(cell);
-    if (listed && (first == kNoNode || KeyOf(receiving) < KeyOf(first)))
-        return receiving;
-    return first;
+    return FirstInHeapDuringMerge(cell, receiving);
 }
 
 std::int32_t CStoneStrings::NewCellSet()
@@ -375,28 +272,41 @@ void CStoneStrings::AddCell(NodeId id, int cell)
     ++n.cellCount;
 }
 
-CStoneStrings::NodeId CStoneStrings::NewNode(int cell, std::uint32_t key)
+inline CStoneStrings::NodeId CStoneStrings::NewNode(int cell, std::uint32_t key)
 {
     NodeId id;
     if (!m_freeNodes.empty()) {
         id = m_freeNodes.back();
         m_freeNodes.pop_back();
     } else {
-        id = static_cast<NodeId>(m_nodes.size());
-        m_nodes.emplace_back();
-        m_places.push_back(0);
+        id = GrowNodes();
     }
-    m_nodes[id] = {1, id, kNoCellSet, 0, 1, {static_cast<std::int16_t>(cell), -1, -1, -1}, false};
+    Node& n = m_nodes[id];
+    n.stringCount = 1;
+    n.parent = id;
+    n.cellSet = kNoCellSet;
+    n.searchMark = 0;
+    n.cellCount = 1;
+    n.cells[0] = static_cast<std::int16_t>(cell);
+    n.cells[1] = n.cells[2] = n.cells[3] = -1;
+    n.pinned = false;
     SetKey(id, key);
     ++m_nLiveNodes;
     return id;
 }
 
+CStoneStrings::NodeId CStoneStrings::GrowNodes()
+{
+    m_nodes.emplace_back();
+    m_places.push_back(0);
+    return static_cast<NodeId>(m_nodes.size() - 1);
+}
+
 // A node that nothing names any more goes back to the free list.
-void CStoneStrings::FreeNode(NodeId id)
+inline void CStoneStrings::FreeNode(NodeId id)
 {
     Node& n = m_nodes[id];
-    if (n.cellSet != kNoCellSet)
+    if (n.cellSet != kNoCellSet) [[unlikely]]
         m_freeCellSets.push_back(n.cellSet);
     n.cellSet = kNoCellSet;
     n.stringCount = 0;
@@ -405,9 +315,11 @@ void CStoneStrings::FreeNode(NodeId id)
 }
 
 // Lists the cell in the string and the string at the cell, unless it does already.
+// A live string is in the slots of every cell it lists, and they are near at hand.
 inline void CStoneStrings::Include(NodeId id, int cell)
 {
-    if (!ListsCell(m_nodes[id], cell)) {
+    const bool listed = IsHeap(cell) ? ListsCell(m_nodes[id], cell) : SlotMask(cell, id) != 0;
+    if (!listed) {
         AddCell(id, cell);
         Push(cell, id);
     }
@@ -452,9 +364,7 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
     if (d.cellSet == kNoCellSet) {
         for (int i = 0; i < d.cellCount; ++i) {
             const int cell = d.cells[i];
-            const bool listed = ListsCell(k, cell);
-            HandOver(cell, drop, keep, listed);
-            if (!listed)
+            if (!HandOver(cell, drop, keep))
                 AddCell(keep, cell);
         }
     } else {
@@ -462,11 +372,7 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
         CellSet& kept = m_cellSets[k.cellSet];
         const CellSet& dropped = m_cellSets[d.cellSet];
         int added = 0;
-        dropped.ForEach([&](int cell) {
-            const bool listed = kept.Test(cell);
-            HandOver(cell, drop, keep, listed);
-            added += !listed;
-        });
+        dropped.ForEach([&](int cell) { added += !HandOver(cell, drop, keep); });
         kept |= dropped;
         k.cellCount = static_cast<std::int16_t>(k.cellCount + added);
     }
@@ -494,8 +400,9 @@ void CStoneStrings::AppendOneCellString(int cell)
 {
     ++m_nCount;
     if (m_lastKeyHolder != kNoNode) {
+        // The cell first: it rules out nearly every other case.
         Node& last = m_nodes[m_lastKeyHolder];
-        if (IsLive(last) && last.parent == m_lastKeyHolder && last.cellCount == 1 && last.cells[0] == cell &&
+        if (last.cells[0] == cell && last.cellCount == 1 && IsLive(last) && last.parent == m_lastKeyHolder &&
             KeyOf(m_lastKeyHolder) + static_cast<std::uint32_t>(last.stringCount) == m_nextKey) {
             ++last.stringCount;
             ++m_nextKey;
@@ -508,47 +415,67 @@ void CStoneStrings::AppendOneCellString(int cell)
 
 void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 {
+    Merge(grid, p);
+}
+
+// One loop for a whole stretch, so that the join is inlined into it rather than
+// called, with its set-up, for every entry.
+std::int32_t CStoneStrings::PlaceAndMerge(StoneColor* grid, const BoardPoint* moves, std::int32_t first, std::int32_t end)
+{
+    std::int32_t lastInGrid = -1;
+    for (std::int32_t i = first; i < end; ++i) {
+        const BoardPoint p = moves[i];
+        if (!IsInGrid(p))
+            continue;
+        grid[CellIndex(p)] = ColorValueOfMove(i + 1);
+        Merge(grid, p);
+        lastInGrid = i;
+    }
+    return lastInGrid;
+}
+
+[[gnu::always_inline]] inline void CStoneStrings::Merge(const StoneColor* grid, BoardPoint p)
+{
     if (m_nGarbage > m_nLiveNodes + m_nCompactSlack || m_nextKey >= kLastUsableKey)
         Compact();
 
     const int cell = CellIndex(p);
     const StoneColor v = grid[cell];
 
-    // Up, down, left, right; a neighbour outside the grid never matches.
-    int matching[4];
-    int nMatching = 0;
+    // Up, down, left, right (bits 0 to 3); a neighbour outside the grid never matches.
+    unsigned matching;
     if (static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3) {
         // No branch: colours on a busy board are random.
-        matching[0] = cell - kGridSize;
-        nMatching = grid[cell - kGridSize] == v;
-        matching[nMatching] = cell + kGridSize;
-        nMatching += grid[cell + kGridSize] == v;
-        matching[nMatching] = cell - 1;
-        nMatching += grid[cell - 1] == v;
-        matching[nMatching] = cell + 1;
-        nMatching += grid[cell + 1] == v;
+        const unsigned up = grid[cell - kGridSize] == v;
+        const unsigned down = grid[cell + kGridSize] == v;
+        const unsigned left = grid[cell - 1] == v;
+        const unsigned right = grid[cell + 1] == v;
+        matching = up + down * 2 + left * 4 + right * 8;
     } else {
-        for (const auto& d : kNeighbourOffsets) {
-            const BoardPoint q{p.row + d[0], p.col + d[1]};
+        matching = 0;
+        for (int k = 0; k < 4; ++k) {
+            const BoardPoint q{p.row + kNeighbourOffsets[k][0], p.col + kNeighbourOffsets[k][1]};
             if (IsInGrid(q) && grid[CellIndex(q)] == v)
-                matching[nMatching++] = CellIndex(q);
+                matching |= 1U << k;
         }
     }
-    if (nMatching == 0) {
+    if (matching == 0) {
         AppendOneCellString(cell);
         return;
     }
 
-    const NodeId anchorFirst = First(matching[0]);
+    const NodeId anchorFirst = First(cell + kNeighbourSteps[__builtin_ctz(matching)]);
     if (anchorFirst == kNoNode)
         return;
     NodeId receiving = m_nodes[anchorFirst].stringCount == 1 ? anchorFirst : TakeHead(anchorFirst);
-    Include(receiving, cell);
-    for (int i = 1; i < nMatching; ++i) {
-        const NodeId other = FirstDuringMerge(matching[i], receiving);
+    for (matching &= matching - 1; matching != 0; matching &= matching - 1) {
+        const NodeId other = FirstDuringMerge(cell + kNeighbourSteps[__builtin_ctz(matching)], receiving);
         if (other != kNoNode && other != receiving)
             receiving = Absorb(receiving, other);
     }
+    // The stone's own cell is no neighbour's: whether the receiver lists it yet
+    // changes no search above, so it is added once, to the joined string.
+    Include(receiving, cell);
     // To the tail, unless it is there already; no branch, either is common.
     const std::uint32_t key = KeyOf(receiving);
     const bool atTail = key + 1 == m_nextKey;
@@ -567,15 +494,15 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
     std::vector<NodeId> listed;
     if (IsHeap(cell)) {
         NextMark();
-        for (const Entry& e : m_heaps[cell]) {
+        m_heaps[cell].ForEach([&](const Entry& e) {
             const NodeId root = Find(e.node);
             Node& n = m_nodes[root];
             if (IsLive(n) && n.searchMark != m_mark) {
                 n.searchMark = m_mark;
                 listed.push_back(root);
             }
-        }
-        m_heaps[cell].clear();
+        });
+        m_heaps[cell].Clear();
     } else {
         listed.assign(m_slots[cell].begin(), m_slots[cell].begin() + m_slotCount[cell]);
         m_slots[cell].fill(kNoNode);
@@ -602,78 +529,4 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
         }
     }
     return emptied;
-}
-
-// Drops the nodes that only heap entries and links still name: every entry is
-// resolved to its live string, one entry per string and cell, and the live
-// strings are renumbered in list order with dense keys. Runs between joins only,
-// so no search sees it; amortised over the joins that made the garbage.
-void CStoneStrings::Compact()
-{
-    std::vector<NodeId> live;
-    live.reserve(static_cast<std::size_t>(m_nLiveNodes));
-    for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id)
-        if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
-            live.push_back(id);
-    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
-
-    std::vector<NodeId> renumbered(m_nodes.size(), kNoNode);
-    std::vector<Node> nodes;
-    std::vector<std::uint64_t> places{kNoPlace};
-    std::vector<CellSet> cellSets(1);
-    nodes.reserve(live.size());
-    places.reserve(live.size() + 1);
-    std::uint32_t key = 0;
-    for (const NodeId id : live) {
-        const Node& old = m_nodes[id];
-        const auto fresh = static_cast<NodeId>(nodes.size());
-        renumbered[id] = fresh;
-        Node n = old;
-        places.push_back(std::uint64_t{key} << 32 | static_cast<std::uint32_t>(fresh));
-        key += static_cast<std::uint32_t>(old.stringCount);
-        n.parent = fresh;
-        n.pinned = false;
-        n.searchMark = 0;
-        if (old.cellSet != kNoCellSet) {
-            n.cellSet = static_cast<std::int32_t>(cellSets.size());
-            cellSets.push_back(m_cellSets[old.cellSet]);
-        }
-        nodes.push_back(n);
-    }
-    for (int cell = 0; cell < kGridCells; ++cell) {
-        if (!IsHeap(cell)) {
-            for (int i = 0; i < m_slotCount[cell]; ++i)
-                m_slots[cell][i] = renumbered[m_slots[cell][i]];
-            continue;
-        }
-        auto& entries = m_heaps[cell];
-        const auto mark = static_cast<std::uint32_t>(cell + 1);
-        std::size_t kept = 0;
-        for (const Entry& e : entries) {
-            const NodeId root = Find(e.node);
-            if (!IsLive(m_nodes[root]))
-                continue;
-            const NodeId fresh = renumbered[root];
-            Node& n = nodes[fresh];
-            if (n.searchMark == mark)
-                continue;
-            n.searchMark = mark;
-            n.pinned = true;
-            entries[kept++] = {static_cast<std::uint32_t>(places[fresh + 1] >> 32), fresh};
-        }
-        entries.resize(kept);
-        std::make_heap(entries.begin(), entries.end(), Later);
-    }
-    for (Node& n : nodes)
-        n.searchMark = 0;
-    // Keys are dense now, so the tail holds the latest one.
-    m_lastKeyHolder = nodes.empty() ? kNoNode : static_cast<NodeId>(nodes.size() - 1);
-    m_nodes.swap(nodes);
-    m_places.swap(places);
-    m_cellSets.swap(cellSets);
-    m_freeNodes.clear();
-    m_freeCellSets.clear();
-    m_nextKey = key;
-    m_mark = 0;
-    m_nGarbage = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BoardPoint.h"
+#include "model/KeyHeap.h"
 
 #include <array>
 #include <cstdint>
@@ -57,9 +58,10 @@ struct CellSet
 //     back to the free list at once, named by nothing.
 //  4. Short listings. A cell listed by few strings keeps them in its slots: each
 //     live string that lists the cell exactly once, nothing else, unused slots
-//     kNoNode. A search takes the smallest key among them.
+//     kNoNode. A search takes the smallest key among them. So a live string is
+//     in the slots of a cell exactly when it lists the cell.
 //  5. Heap listings. A cell listed by more strings (so a crafted record cannot make
-//     the searches quadratic) keeps a min-heap of entries whose key is a lower
+//     the searches quadratic) keeps a CKeyHeap of entries whose key is a lower
 //     bound of the current key of the string the entry's node follows its parents
 //     to; entries may also name removed or repeated strings, dropped as met. Every
 //     live string that lists the cell is reached from some entry. All their
@@ -88,6 +90,11 @@ public:
     // Joins the stone in the cell of p with its matching neighbours; the caller has
     // written the cell already. Reads only cells inside the grid; p must be inside it.
     void MergeAt(const StoneColor* grid, BoardPoint p);
+    // Plays a stretch of a record onto the grid: entry i of moves is move i + 1,
+    // whose colour is written into its cell before it joins its strings as
+    // MergeAt does. Entries outside the grid are skipped. Returns the index of
+    // the last entry inside the grid, or -1.
+    std::int32_t PlaceAndMerge(StoneColor* grid, const BoardPoint* moves, std::int32_t first, std::int32_t end);
 
     // Removes every string that lists the cell of p; returns the cells they listed.
     CellSet RemoveListing(BoardPoint p);
@@ -140,26 +147,40 @@ private:
     {
         m_places[static_cast<std::size_t>(id) + 1] = std::uint64_t{key} << 32 | static_cast<std::uint32_t>(id);
     }
+    // The place of kNoNode, past every string's, so that an unused slot never wins a search.
+    static constexpr std::uint64_t kNoPlace = ~std::uint64_t{0};
     NodeId Find(NodeId id);
     bool IsLive(const Node& n) const { return n.stringCount > 0; }
     bool IsHeap(int cell) const { return m_slotCount[cell] == kHeapListing; }
+    void Merge(const StoneColor* grid, BoardPoint p);
     NodeId First(int cell);
+    NodeId FirstOfMany(int cell);
     template <int nScanned> NodeId FirstInSlots(int cell) const;
     NodeId FirstInHeap(int cell);
-    static void SiftDown(std::vector<Entry>& heap, std::size_t i);
     void NextMark();
     NodeId FirstDuringMerge(int cell, NodeId receiving);
-    bool ListsCell(const Node& n, int cell) const;
+    NodeId FirstInHeapDuringMerge(int cell, NodeId receiving);
+    bool ListsCell(const Node& n, int cell) const
+    {
+        if (n.cellSet != kNoCellSet)
+            return m_cellSets[n.cellSet].Test(cell);
+        const auto c = static_cast<std::int16_t>(cell);
+        return n.cells[0] == c || n.cells[1] == c || n.cells[2] == c || n.cells[3] == c;
+    }
     void AddCell(NodeId id, int cell);
     void Include(NodeId id, int cell);
     NodeId TakeHead(NodeId run);
     NodeId Absorb(NodeId receiving, NodeId absorbed);
     void AppendOneCellString(int cell);
     NodeId NewNode(int cell, std::uint32_t key);
+    NodeId GrowNodes();
     void FreeNode(NodeId id);
     void Push(int cell, NodeId id);
+    void PushToHeap(int cell, NodeId id);
+    unsigned SlotMask(int cell, NodeId id) const;
+    int SlotOf(int cell, NodeId id) const;
     void Unlist(int cell, NodeId id);
-    void HandOver(int cell, NodeId from, NodeId to, bool toListed);
+    bool HandOver(int cell, NodeId from, NodeId to);
     void ToHeap(int cell);
     void ToSlots(int cell);
     std::int32_t NewCellSet();
@@ -174,7 +195,7 @@ private:
     std::vector<std::int32_t> m_freeCellSets;
     std::array<std::array<NodeId, kSlots>, kGridCells> m_slots;
     std::array<std::uint8_t, kGridCells> m_slotCount{};
-    std::array<std::vector<Entry>, kGridCells> m_heaps;
+    std::array<CKeyHeap<Entry>, kGridCells> m_heaps;
     NodeId m_lastKeyHolder = kNoNode;   // the node given the latest key, while it holds it
     std::int64_t m_nCount = 0;          // strings
     std::int64_t m_nLiveNodes = 0;

@@ -25,7 +25,7 @@ MoveColor ColorOfMove(std::int64_t n);
 // Just the cell value of move n >= 1, for replay's inner loop.
 inline StoneColor ColorValueOfMove(std::int64_t n)
 {
-    constexpr StoneColor kCycleColors[8] = {2, 1, 2, 3, 1, 2, 1, 3};   // by phase (n - 60) mod 8
+    static constexpr StoneColor kCycleColors[8] = {2, 1, 2, 3, 1, 2, 1, 3};   // by phase (n - 60) mod 8
     if (n <= kOpeningMoves)
         return n % 2 == 1 ? Stone::Black : Stone::White;
     return kCycleColors[(n - kOpeningMoves) % 8];
