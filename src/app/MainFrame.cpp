@@ -3,6 +3,7 @@
 
 #include "app/CommandActions.h"
 #include "app/CommandTable.h"
+#include "app/FontconfigWarmup.h"
 #include "app/KeyIndicators.h"
 #include "app/MenuStyle.h"
 #include "app/PaneSplitter.h"
@@ -123,6 +124,8 @@ int CMainFrame::OnCreate(unsigned nIDResource)
     // Hidden or shown by any means (its command, the bars' context menu): the check mark follows.
     connect(m_wndToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
 
+    // The status bar measures the first text (its panes' widths).
+    FinishFontconfigWarmup();
     m_wndStatusBar = new CStatusBar(this);
     m_wndStatusBar->setObjectName(QStringLiteral("statusBar"));
     if (!m_wndStatusBar->SetIndicators(kIndicators))

@@ -1,4 +1,5 @@
 #include "app/ConsoleUserInterface.h"
+#include "app/FontconfigWarmup.h"
 #include "app/InfoOptions.h"
 #include "app/KarvoApp.h"
 #include "app/StartPlatform.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     int nQtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(nQtArgc, qtArgv);
+    const CFontconfigWarmup fonts;   // while the window is built
     if (!HasTheDisplayItNeeds(platform)) {
         std::fprintf(stderr, "%s: %s\n", std::string(LoadString(Str::AppName)).c_str(),
                      std::string(LoadString(Str::NoDisplay)).c_str());

@@ -1,5 +1,6 @@
 // Painting the board: background, board and stones composed off-screen and copied
-// in one piece, then the last-move marker and the recent move numbers on top.
+// in one piece (an empty board goes to the screen straight), then the last-move
+// marker and the recent move numbers on top.
 #include "view/KarvoView.h"
 
 #include "resources/ResourceIds.h"
@@ -91,6 +92,25 @@ void OrAnd(quint32* __restrict dst, const quint32* __restrict src, const quint32
         dst[i] = (src[i] | mask[i]) & stone[i];
 }
 
+// The one colour of every pixel of a picture, if it has only one.
+std::optional<QRgb> OneColourOf(const QImage& image)
+{
+    if (image.isNull() || image.format() != QImage::Format_RGB32)
+        return std::nullopt;
+    const quint32 first = PixelRow(image, 0)[0];
+    for (int y = 0; y < image.height(); ++y) {
+        const quint32* pLine = PixelRow(image, y);
+        if (!std::all_of(pLine, pLine + image.width(), [first](quint32 v) { return v == first; }))
+            return std::nullopt;
+    }
+    return first;
+}
+
+bool IsWholeRatio(qreal dpr)
+{
+    return dpr == std::floor(dpr);
+}
+
 } // namespace
 
 CBoardGeometry CKarvoView::Geometry() const
@@ -103,6 +123,31 @@ bool CKarvoView::OnEraseBkgnd(QPainter*)
 {
     // Everything is painted by OnDraw in one copy; erasing first would flicker.
     return true;
+}
+
+std::optional<QRgb> CKarvoView::BackgroundColour(qreal dpr)
+{
+    // A fill covers the same pixels as the stretch only where pixels are whole.
+    if (!IsWholeRatio(dpr))
+        return std::nullopt;
+    if (m_dBackgroundRatio != dpr) {
+        m_dBackgroundRatio = dpr;
+        m_background = OneColourOf(LoadBitmap(Res::BmpBackground, dpr));
+        if (m_background)
+            ReleaseBitmap(Res::BmpBackground);   // its colour is all that is used of it
+    }
+    return m_background;
+}
+
+void CKarvoView::DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry)
+{
+    const QRect client(QPoint(0, 0), size);
+    if (const std::optional<QRgb> colour = BackgroundColour(dpr))
+        painter.fillRect(client, QColor::fromRgb(*colour));
+    else   // stretched pixel for pixel, as a plain stretch blit does; no filtering
+        painter.drawImage(client, LoadBitmap(Res::BmpBackground, dpr));
+    // Pictures carry the ratio they were drawn for: one to one, never stretched.
+    painter.drawImage(ToQPoint(geometry.BoardOrigin()), LoadBitmap(Res::BmpBoard, dpr));
 }
 
 void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& geometry)
@@ -118,10 +163,7 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
     m_ptBackdropBoard = geometry.BoardOrigin();
     {
         QPainter painter(&m_imgBuffer);
-        // Stretched pixel for pixel, as a plain stretch blit does; no filtering.
-        painter.drawImage(QRect(QPoint(0, 0), size), LoadBitmap(Res::BmpBackground, dpr));
-        // Pictures carry the ratio they were drawn for: one to one, never stretched.
-        painter.drawImage(ToQPoint(m_ptBackdropBoard), LoadBitmap(Res::BmpBoard, dpr));
+        DrawBackdrop(painter, size, dpr, geometry);
     }
     // Drawn once for each size: their decoded pixels would only take memory.
     ReleaseBitmap(Res::BmpBackground);
@@ -254,10 +296,18 @@ void CKarvoView::OnDraw(QPainter* pDC)
     if (!pDoc || width() <= 0 || height() <= 0)
         return;
     const CBoardGeometry geometry = Geometry();
-    // The client size, also on a printer page: the image keeps its pixel size there.
-    PrepareBackdrop(size(), PixelRatio(pDC), geometry);
-    ComposeBoard(*pDoc, geometry);
-    pDC->drawImage(QPoint(0, 0), m_imgBuffer);
+    const qreal dpr = PixelRatio(pDC);
+    if (pDC->device() == this && m_imgBuffer.isNull() && !HasStones(*pDoc) && BackgroundColour(dpr)) {
+        // Until the first stone, the screen gets the backdrop straight: the
+        // same pixels, without making and copying a buffer of the whole view
+        // (most of the first paint's cost).
+        DrawBackdrop(*pDC, size(), dpr, geometry);
+    } else {
+        // The client size, also on a printer page: the image keeps its pixel size there.
+        PrepareBackdrop(size(), dpr, geometry);
+        ComposeBoard(*pDoc, geometry);
+        pDC->drawImage(QPoint(0, 0), m_imgBuffer);
+    }
     DrawLastMoveMarker(pDC, *pDoc, geometry);
     DrawMoveNumbers(pDC, *pDoc, geometry);
 }

@@ -157,6 +157,29 @@ TEST_F(BoardPaint, SmallClientAreaCutsTheBoardAndAnyTargetGetsTheSamePixels)
     EXPECT_EQ(page, image);
 }
 
+TEST_F(BoardPaint, TheScreenGetsTheSamePixelsBeforeAndAfterTheFirstStone)
+{
+    // Until a stone is on, the screen is painted without the view's buffer;
+    // any other target (a page, a picture) always goes through it.
+    auto page = [this] {
+        QImage image(board.view.size(), QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QPainter painter(&image);
+        board.view.OnDraw(&painter);
+        painter.end();
+        return image;
+    };
+    const QImage bare = board.Render();
+    EXPECT_EQ(bare, page());
+
+    // Once a stone has been painted, the buffer paints the empty board again alike.
+    board.Play({{4, 4}});
+    EXPECT_NE(board.Render(), bare);
+    board.doc.GoToStart();
+    EXPECT_EQ(board.Render(), bare);
+    EXPECT_EQ(page(), bare);
+}
+
 TEST_F(BoardPaint, HighPixelRatioKeepsTheGeometryInLogicalPixels)
 {
     board.Play({{1, 1}, {19, 19}});

@@ -53,19 +53,25 @@ private:
 
     CBoardGeometry Geometry() const;
     void PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& geometry);
+    std::optional<QRgb> BackgroundColour(qreal dpr);
+    void DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry);
     void PrepareUnderStones(int side, const CBoardGeometry& geometry);
     void ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry);
     static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
     static void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
 
     // The background stretched over the client area with the board on it, made
-    // when size or pixel ratio change; each paint rewrites only its stone squares,
+    // when size or pixel ratio change (for the screen, not before a stone is on); each paint rewrites only its stone squares,
     // from what lies under them (m_imgUnder, its top left at m_ptUnder), which is
     // kept from the first paint with a stone on.
     QImage m_imgBuffer;
     CPixelPoint m_ptBackdropBoard{-1, -1};
     QImage m_imgUnder;
     QPoint m_ptUnder;
+    // The background picture's one colour, when it has one: stretched, it is a
+    // fill of that colour, and its decoded pixels need not be kept for it.
+    std::optional<QRgb> m_background;
+    qreal m_dBackgroundRatio = 0;
 
     std::function<bool(unsigned)> m_fnRoute;
     CWheelSteps m_wheel;
