@@ -3,7 +3,6 @@
 #include "model/TurnSchedule.h"
 
 #include <algorithm>
-#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,10 +18,13 @@ template <class T> T Select(bool pick, T a, T b)
 }
 
 constexpr int kNeighbourOffsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
-constexpr int kNeighbourSteps[4] = {-kGridSize, kGridSize, -1, 1};                 // the same in cells
-
-// Keys are renumbered from 0 before they could run out.
-constexpr std::uint32_t kLastUsableKey = std::numeric_limits<std::uint32_t>::max() - 1;
+// The same in cells, a byte each, so that a step is a shift rather than a load.
+constexpr std::uint32_t kNeighbourSteps = static_cast<std::uint8_t>(-kGridSize) | static_cast<std::uint32_t>(kGridSize) << 8 |
+                                          0xFFU << 16 | 0x01U << 24;
+inline int NeighbourStep(unsigned k)
+{
+    return static_cast<std::int8_t>(static_cast<std::uint8_t>(kNeighbourSteps >> (8 * k)));
+}
 
 } // namespace
 
@@ -59,6 +61,7 @@ void CStoneStrings::Clear()
     m_nLiveNodes = 0;
     m_nGarbage = 0;
     m_nextKey = 0;
+    m_keyLimit = kLastUsableKey;
     m_mark = 0;
 }
 
@@ -391,7 +394,28 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
     }
     if (m_lastKeyHolder == drop)
         m_lastKeyHolder = keep;
+    CheckGarbage();
     return keep;
+}
+
+// Absorb, inlined for the most common join: a string of one cell, named by
+// nothing else, at a cell listed in slots. The receiver keeps its node.
+inline CStoneStrings::NodeId CStoneStrings::Join(NodeId receiving, NodeId absorbed)
+{
+    Node& gone = m_nodes[absorbed];
+    const int cell = gone.cells[0];
+    if (gone.cellCount != 1 || gone.stringCount != 1 || gone.pinned || IsHeap(cell)) [[unlikely]]
+        return Absorb(receiving, absorbed);
+    --m_nCount;
+    --m_nLiveNodes;
+    if (!HandOver(cell, absorbed, receiving))
+        AddCell(receiving, cell);
+    gone.stringCount = 0;
+    m_freeNodes.push_back(absorbed);
+    if (m_lastKeyHolder == absorbed)
+        m_lastKeyHolder = receiving;
+    CheckGarbage();
+    return receiving;
 }
 
 // A new string listing only cell, at the tail; it lengthens the tail's run when
@@ -413,9 +437,34 @@ void CStoneStrings::AppendOneCellString(int cell)
     Push(cell, m_lastKeyHolder);
 }
 
+// Up, down, left, right (bits 0 to 3) of the neighbours of cell that hold v; a
+// neighbour outside the grid never matches.
+unsigned CStoneStrings::MatchingAtEdge(const StoneColor* grid, BoardPoint p, StoneColor v)
+{
+    unsigned matching = 0;
+    for (int k = 0; k < 4; ++k) {
+        const BoardPoint q{p.row + kNeighbourOffsets[k][0], p.col + kNeighbourOffsets[k][1]};
+        if (IsInGrid(q) && grid[CellIndex(q)] == v)
+            matching |= 1U << k;
+    }
+    return matching;
+}
+
+// No branch: colours on a busy board are random. Every neighbour is in the grid.
+[[gnu::always_inline]] static inline unsigned MatchingInside(const StoneColor* grid, int cell, StoneColor v)
+{
+    const unsigned up = grid[cell - kGridSize] == v;
+    const unsigned down = grid[cell + kGridSize] == v;
+    const unsigned left = grid[cell - 1] == v;
+    const unsigned right = grid[cell + 1] == v;
+    return up + down * 2 + left * 4 + right * 8;
+}
+
 void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 {
-    Merge(grid, p);
+    const int cell = CellIndex(p);
+    const bool inside = static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3;
+    Merge(cell, inside ? MatchingInside(grid, cell, grid[cell]) : MatchingAtEdge(grid, p, grid[cell]));
 }
 
 // One loop for a whole stretch, so that the join is inlined into it rather than
@@ -427,60 +476,40 @@ std::int32_t CStoneStrings::PlaceAndMerge(StoneColor* grid, const BoardPoint* mo
         const BoardPoint p = moves[i];
         if (!IsInGrid(p))
             continue;
-        grid[CellIndex(p)] = ColorValueOfMove(i + 1);
-        Merge(grid, p);
+        const int cell = CellIndex(p);
+        const StoneColor v = ColorValueOfMove(i + 1);
+        grid[cell] = v;
+        const bool inside = static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3;
+        Merge(cell, inside ? MatchingInside(grid, cell, v) : MatchingAtEdge(grid, p, v));
         lastInGrid = i;
     }
     return lastInGrid;
 }
 
-[[gnu::always_inline]] inline void CStoneStrings::Merge(const StoneColor* grid, BoardPoint p)
+[[gnu::always_inline]] inline void CStoneStrings::Merge(int cell, unsigned matching)
 {
-    if (m_nGarbage > m_nLiveNodes + m_nCompactSlack || m_nextKey >= kLastUsableKey)
+    if (m_nextKey >= m_keyLimit) [[unlikely]]
         Compact();
 
-    const int cell = CellIndex(p);
-    const StoneColor v = grid[cell];
-
-    // Up, down, left, right (bits 0 to 3); a neighbour outside the grid never matches.
-    unsigned matching;
-    if (static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3) {
-        // No branch: colours on a busy board are random.
-        const unsigned up = grid[cell - kGridSize] == v;
-        const unsigned down = grid[cell + kGridSize] == v;
-        const unsigned left = grid[cell - 1] == v;
-        const unsigned right = grid[cell + 1] == v;
-        matching = up + down * 2 + left * 4 + right * 8;
-    } else {
-        matching = 0;
-        for (int k = 0; k < 4; ++k) {
-            const BoardPoint q{p.row + kNeighbourOffsets[k][0], p.col + kNeighbourOffsets[k][1]};
-            if (IsInGrid(q) && grid[CellIndex(q)] == v)
-                matching |= 1U << k;
-        }
-    }
     if (matching == 0) {
         AppendOneCellString(cell);
         return;
     }
-
-    const NodeId anchorFirst = First(cell + kNeighbourSteps[__builtin_ctz(matching)]);
+    const NodeId anchorFirst = First(cell + NeighbourStep(__builtin_ctz(matching)));
     if (anchorFirst == kNoNode)
         return;
     NodeId receiving = m_nodes[anchorFirst].stringCount == 1 ? anchorFirst : TakeHead(anchorFirst);
     for (matching &= matching - 1; matching != 0; matching &= matching - 1) {
-        const NodeId other = FirstDuringMerge(cell + kNeighbourSteps[__builtin_ctz(matching)], receiving);
+        const NodeId other = FirstDuringMerge(cell + NeighbourStep(__builtin_ctz(matching)), receiving);
         if (other != kNoNode && other != receiving)
-            receiving = Absorb(receiving, other);
+            receiving = Join(receiving, other);
     }
     // The stone's own cell is no neighbour's: whether the receiver lists it yet
     // changes no search above, so it is added once, to the joined string.
     Include(receiving, cell);
-    // To the tail, unless it is there already; no branch, either is common.
-    const std::uint32_t key = KeyOf(receiving);
-    const bool atTail = key + 1 == m_nextKey;
-    SetKey(receiving, Select(atTail, key, m_nextKey));
-    m_nextKey += !atTail;
+    // To the tail, with a fresh key even where it is there already: the key it
+    // had need not be read, so the next entry's searches wait for less.
+    SetKey(receiving, m_nextKey++);
     m_lastKeyHolder = receiving;
 }
 
@@ -528,5 +557,6 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
             FreeNode(id);
         }
     }
+    CheckGarbage();
     return emptied;
 }

@@ -77,4 +77,5 @@ void CStoneStrings::Compact()
     m_nextKey = key;
     m_mark = 0;
     m_nGarbage = 0;
+    m_keyLimit = kLastUsableKey;
 }

@@ -112,7 +112,11 @@ public:
 
     // How many unused nodes may pile up beyond the live ones before they are
     // dropped; small values let tests reach the compaction on short records.
-    void SetCompactionSlack(std::int64_t nSlack) { m_nCompactSlack = nSlack; }
+    void SetCompactionSlack(std::int64_t nSlack)
+    {
+        m_nCompactSlack = nSlack;
+        CheckGarbage();
+    }
     // How many strings a cell keeps in its slots before its listing becomes a heap
     // (at most kSlots); small values let tests reach the heap on short records.
     void SetListLimit(std::size_t nEntries);
@@ -121,6 +125,8 @@ private:
     using NodeId = std::int32_t;
     static constexpr NodeId kNoNode = -1;
     static constexpr int kSlots = 8;
+    // Keys are renumbered from 0 before they could run out.
+    static constexpr std::uint32_t kLastUsableKey = 0xFFFFFFFFU - 1;
     static constexpr std::uint8_t kHeapListing = 0xFF;   // a slot count meaning "in the heap"
 
     // A string of few cells lists them in its node; a larger one in a cell set.
@@ -152,7 +158,15 @@ private:
     NodeId Find(NodeId id);
     bool IsLive(const Node& n) const { return n.stringCount > 0; }
     bool IsHeap(int cell) const { return m_slotCount[cell] == kHeapListing; }
-    void Merge(const StoneColor* grid, BoardPoint p);
+    static unsigned MatchingAtEdge(const StoneColor* grid, BoardPoint p, StoneColor v);
+    void Merge(int cell, unsigned matching);
+    // Whether compaction is due (invariant 7); told after every change that makes
+    // garbage or drops a live node. Due, it lowers the key limit each join checks.
+    void CheckGarbage()
+    {
+        if (m_nGarbage > m_nLiveNodes + m_nCompactSlack) [[unlikely]]
+            m_keyLimit = 0;
+    }
     NodeId First(int cell);
     NodeId FirstOfMany(int cell);
     template <int nScanned> NodeId FirstInSlots(int cell) const;
@@ -171,6 +185,7 @@ private:
     void Include(NodeId id, int cell);
     NodeId TakeHead(NodeId run);
     NodeId Absorb(NodeId receiving, NodeId absorbed);
+    NodeId Join(NodeId receiving, NodeId absorbed);
     void AppendOneCellString(int cell);
     NodeId NewNode(int cell, std::uint32_t key);
     NodeId GrowNodes();
@@ -201,6 +216,9 @@ private:
     std::int64_t m_nLiveNodes = 0;
     std::int64_t m_nGarbage = 0;        // removed and joined nodes
     std::uint32_t m_nextKey = 0;
+    // Compaction runs before a join once m_nextKey reaches it: the last usable key,
+    // or 0 while garbage outgrows the live nodes.
+    std::uint32_t m_keyLimit = kLastUsableKey;
     std::uint32_t m_mark = 0;
     std::int64_t m_nCompactSlack = 4096;
     int m_nListLimit = kSlots;
