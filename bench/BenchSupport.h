@@ -46,7 +46,11 @@ public:
             r.ns = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters)
                 r.counters[name] = counter.value;
-            results[run.run_name.str()].push_back(r);
+            // Known by its name and arguments: a fixed iteration count is
+            // how it is run, not what it is.
+            benchmark::BenchmarkName name = run.run_name;
+            name.iterations.clear();
+            results[name.str()].push_back(r);
         }
     }
 

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kEntries = 1'000'000;
 constexpr double kMaxOverGoToEnd = 1.2;
+// A fixed count per repetition: the untimed set-up (up to two replays of the
+// whole record) dwarfs a short jump, and a time-based count would repeat it
+// for many minutes.
+constexpr int kIterations = 10;
 
 struct Jump
 {
@@ -93,9 +97,10 @@ bool ReportGoals(const CTimesReporter& reporter)
 int main(int argc, char** argv)
 {
     const bool goals = !TakeFlag(argc, argv, "--no-goals");
-    benchmark::RegisterBenchmark("GoToEnd", GoToEnd)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GoToEnd", GoToEnd)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
     for (const Jump& jump : kJumps)
         benchmark::RegisterBenchmark((std::string("GoToMove/") + jump.name).c_str(), GoToMove, jump)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kIterations);
     return RunAndReport(argc, argv, goals, ReportGoals);
 }
