@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -92,17 +93,27 @@ void CQtUserInterface::ShowMessage(const std::string& strText)
     box.exec();
 }
 
-PromptAnswer CQtUserInterface::AskYesNoCancel(const std::string& strText)
+namespace {
+
+// A question in the program's box, with the framework's Yes and No (and
+// Cancel when asked); Yes is the default.
+PromptAnswer Ask(const std::string& strText, QMessageBox::StandardButtons buttons, QWidget* pOwner)
 {
-    EnsureWindowIcon();
     CMessageBox box(QMessageBox::Question, Caption(), QString::fromStdString(strText),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_pOwner);
+                    buttons | QMessageBox::Yes | QMessageBox::No, pOwner);
     box.button(QMessageBox::Yes)->setText(LoadQString(AfxStr::ButtonYes));
     box.button(QMessageBox::No)->setText(LoadQString(AfxStr::ButtonNo));
-    box.button(QMessageBox::Cancel)->setText(LoadQString(AfxStr::ButtonCancel));
     box.setDefaultButton(QMessageBox::Yes);
-    // Esc and the close box both mean Cancel.
-    box.setEscapeButton(QMessageBox::Cancel);
+    if (buttons & QMessageBox::Cancel) {
+        box.button(QMessageBox::Cancel)->setText(LoadQString(AfxStr::ButtonCancel));
+        // Esc and the close box both mean Cancel.
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        // Esc and the close box answer neither: nothing is decided.
+        QAbstractButton* pNeither = box.addButton(QMessageBox::Cancel);
+        pNeither->hide();
+        box.setEscapeButton(pNeither);
+    }
     switch (box.exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;
@@ -111,6 +122,20 @@ PromptAnswer CQtUserInterface::AskYesNoCancel(const std::string& strText)
     default:
         return PromptAnswer::Cancel;
     }
+}
+
+} // namespace
+
+PromptAnswer CQtUserInterface::AskYesNoCancel(const std::string& strText)
+{
+    EnsureWindowIcon();
+    return Ask(strText, QMessageBox::Cancel, m_pOwner);
+}
+
+PromptAnswer CQtUserInterface::AskYesNo(const std::string& strText)
+{
+    EnsureWindowIcon();
+    return Ask(strText, QMessageBox::NoButton, m_pOwner);
 }
 
 std::optional<std::string> CQtUserInterface::ChooseFileToOpen()

@@ -1,37 +1,12 @@
-// The two questions beyond the save prompt: a plain Yes or No, and a move number.
-#include "framework/qt/MessageBox.h"
+// The question for a move number (Ctrl+G).
 #include "framework/qt/QtUserInterface.h"
 #include "framework/qt/QtText.h"
 
 #include "framework/core/StandardTexts.h"
 #include "resources/StringTable.h"
 
-#include <QAbstractButton>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QPushButton>
-
-PromptAnswer CQtUserInterface::AskYesNo(const std::string& strText)
-{
-    EnsureWindowIcon();
-    CMessageBox box(QMessageBox::Question, LoadQString(Str::AppName), QString::fromStdString(strText),
-                    QMessageBox::Yes | QMessageBox::No, m_pOwner);
-    box.button(QMessageBox::Yes)->setText(LoadQString(AfxStr::ButtonYes));
-    box.button(QMessageBox::No)->setText(LoadQString(AfxStr::ButtonNo));
-    box.setDefaultButton(QMessageBox::Yes);
-    // Esc and the close box answer neither: nothing is decided.
-    QAbstractButton* pNeither = box.addButton(QMessageBox::Cancel);
-    pNeither->hide();
-    box.setEscapeButton(pNeither);
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return PromptAnswer::Yes;
-    case QMessageBox::No:
-        return PromptAnswer::No;
-    default:
-        return PromptAnswer::Cancel;
-    }
-}
 
 std::optional<int> CQtUserInterface::AskMoveNumber(int nCurrent, int nMax)
 {
