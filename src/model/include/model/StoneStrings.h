@@ -132,7 +132,9 @@ private:
     // A string of few cells lists them in its node; a larger one in a cell set.
     static constexpr int kFewCells = 4;
     static constexpr std::int32_t kNoCellSet = 0;   // m_cellSets[0], always empty
-    struct Node
+    // 32 bytes, aligned: a node is found with a shift and never straddles two
+    // cache lines; the searches of a busy board wait on these loads.
+    struct alignas(32) Node
     {
         std::int32_t stringCount;   // strings held: 1, a run's length, or 0 once removed or joined
         NodeId parent;              // itself, or the string it joined
@@ -142,6 +144,7 @@ private:
         std::int16_t cells[kFewCells];   // the cells while they are few, the rest -1
         bool pinned;                // named by a heap entry or a parent: kept until compaction
     };
+    static_assert(sizeof(Node) == 32);
     struct Entry
     {
         std::uint32_t key;   // lower bound of the string's key (invariant 5)
