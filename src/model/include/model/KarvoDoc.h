@@ -22,8 +22,8 @@ public:
     void Serialize(CArchive& ar) override;
 
     // The longest record a file may hold. A loaded and replayed entry costs up
-    // to about 56 bytes (8 in the record, 48 in the strings of a record that
-    // keeps playing on one cell), 72 while the storage grows, so a record at
+    // to about 60 bytes (8 in the record, 52 in the strings of a record that
+    // keeps playing on one cell), 76 while the storage grows, so a record at
     // the bound needs under 80 MiB. A larger count is refused before anything
     // is allocated; up to it a file cut short loads with zeros.
     static constexpr std::uint32_t kMaxRecordEntries = 1U << 20;
