@@ -1,8 +1,16 @@
 # End-to-end cases of the status bar, sourced by e2e.sh (helpers in recovery-cases.sh).
 
-# The lock-key panes at the status bar's right end.
+# The lock-key panes at the status bar's right end, once two shots in a row agree.
 lock_panes_shot() {
-    import -window "$wid" -gravity SouthEast -crop 300x24+0+0 +repage "$1"
+    local shot=$1
+    import -window "$wid" -gravity SouthEast -crop 300x24+0+0 +repage "$shot"
+    for _ in $(seq 300); do
+        sleep 0.1
+        import -window "$wid" -gravity SouthEast -crop 300x24+0+0 +repage "$work/panes-again.png"
+        same "$shot" "$work/panes-again.png" && return 0
+        mv "$work/panes-again.png" "$shot"
+    done
+    fail "the lock-key panes never settled"
 }
 # Waits until the panes show what the picture shows.
 wait_lock_panes() {
