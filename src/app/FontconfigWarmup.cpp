@@ -1,5 +1,8 @@
 #include "app/FontconfigWarmup.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #ifdef KARVO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -14,9 +17,13 @@ CFontconfigWarmup::CFontconfigWarmup()
 {
 #ifdef KARVO_HAVE_FONTCONFIG
     // Fontconfig is safe to start from two threads: the first configuration
-    // made becomes the current one. Whatever Qt lays out meanwhile (an early
-    // message box) is right, only slower.
-    m_thread = std::thread([] { FcInit(); });
+    // made becomes the current one. Qt's font database is safe from any thread
+    // (it holds its lock while it lists the fonts). Whatever Qt lays out
+    // meanwhile (an early message box) is right, only slower.
+    m_thread = std::thread([] {
+        FcInit();
+        QFontDatabase::families();
+    });
     s_pRunning = this;
 #endif
 }

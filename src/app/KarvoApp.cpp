@@ -39,6 +39,8 @@ namespace {
 
 // Longest wait for the window system to show the new window before the loop runs.
 constexpr int kMaxExposeWaitMs = 2000;
+// How often that wait looks at the clock.
+constexpr int kExposePollMs = 20;
 
 // Notes that a widget has had a paint event.
 class CPaintSeen : public QObject
@@ -339,14 +341,18 @@ void CKarvoApp::ShowMainWindow()
     m_pMainFrame->setWindowState((m_pMainFrame->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     const CPaintSeen boardPainted(m_pMainFrame->GetBoardView());
     m_pMainFrame->showMaximized();
-    // Painted before the event loop runs: the window is painted as soon as the
-    // window system exposes it, which takes a few of its events. Qt paints it
-    // then, board and all; only where it did not is it painted here.
+    // Painted before the event loop runs: Qt paints the window, board and all, as
+    // the window system exposes it, a few of its events on. The wait ends with
+    // that first frame; what came with it (the activation, the focus) is the
+    // loop's. The timer bounds each wait, so a window that is never exposed is
+    // painted here all the same.
     QElapsedTimer timer;
     timer.start();
-    while (m_pMainFrame->windowHandle() && !m_pMainFrame->windowHandle()->isExposed()
+    QTimer wake;
+    wake.start(kExposePollMs);
+    while (!boardPainted.Seen() && m_pMainFrame->windowHandle() && !m_pMainFrame->windowHandle()->isExposed()
            && timer.elapsed() < kMaxExposeWaitMs)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     if (!boardPainted.Seen())
         m_pMainFrame->repaint();
 }

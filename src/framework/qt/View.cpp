@@ -137,11 +137,14 @@ void CView::mousePressEvent(QMouseEvent* pEvent)
     pEvent->accept();
 }
 
-void CView::focusInEvent(QFocusEvent* pEvent)
+// A view draws the same with or without the focus, so gaining or losing it
+// repaints nothing (Qt's default repaints the whole view each time).
+void CView::focusInEvent(QFocusEvent*)
 {
     Activate();
-    QWidget::focusInEvent(pEvent);
 }
+
+void CView::focusOutEvent(QFocusEvent*) {}
 
 void CView::Activate()
 {

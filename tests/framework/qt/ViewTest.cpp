@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // Draws one red square and counts its paints and the devices they went to.
@@ -53,6 +55,37 @@ TEST(View, UpdateOfTheDocumentRepaintsThroughOnDraw)
     const int before = view.m_nDraws;
     doc.UpdateAllViews();
     EXPECT_SOON(view.m_nDraws > before);
+}
+
+TEST(View, GainingOrLosingTheFocusRepaintsNothing)
+{
+    // A view draws the same either way; a third view's repaint shows when any
+    // repaint the focus asked for would have come (the window paints them together).
+    QWidget window;
+    CSquareView first, second, sentinel;
+    int nActivated = 0;
+    first.SetActivationListener([&](CView*) { ++nActivated; });
+    for (auto [pView, x] : {std::pair{&first, 0}, std::pair{&second, 60}, std::pair{&sentinel, 120}}) {
+        pView->setParent(&window);
+        pView->setFocusPolicy(Qt::StrongFocus);
+        pView->setGeometry(x, 0, 60, 60);
+    }
+    window.resize(180, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_SOON(first.m_nDraws > 0 && second.m_nDraws > 0 && sentinel.m_nDraws > 0);
+    const int nFirst = first.m_nDraws, nSecond = second.m_nDraws, nSentinel = sentinel.m_nDraws;
+
+    first.setFocus();
+    second.setFocus();
+    first.setFocus();
+    ASSERT_TRUE(first.hasFocus());
+    sentinel.update();
+    ASSERT_SOON(sentinel.m_nDraws > nSentinel);
+    EXPECT_EQ(first.m_nDraws, nFirst);
+    EXPECT_EQ(second.m_nDraws, nSecond);
+    EXPECT_EQ(nActivated, 2);   // the focus still makes the view the active one
 }
 
 TEST(View, DefaultEraseFillsWithTheWindowColourBeforeDrawing)

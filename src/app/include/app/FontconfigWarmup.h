@@ -2,12 +2,12 @@
 
 #include <thread>
 
-// Fontconfig reads its configuration and font caches on first use, several
-// milliseconds that the first text laid out would wait for. Started once Qt
-// is up, this reads them on a thread of its own while the main window's menus
-// and tool bar are built, which measure no text; FinishFontconfigWarmup, just
-// before the first text is measured, waits for what is left. (Started before
-// Qt, it only slowed Qt's own start by as much.)
+// Fontconfig reads its configuration and font caches on first use, and Qt then
+// lists every font it offers: several milliseconds that the first text laid out
+// would wait for. Started once Qt is up, this does both on a thread of its own
+// while the main window's menus and tool bar are built, which measure no text;
+// FinishFontconfigWarmup, just before the first text is measured, waits for
+// what is left. (Started before Qt, it only slowed Qt's own start by as much.)
 class CFontconfigWarmup
 {
 public:
