@@ -398,29 +398,36 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
     return keep;
 }
 
-// Absorb, inlined for the most common join: a string of one cell, named by
-// nothing else, at a cell listed in slots. The receiver keeps its node.
-inline CStoneStrings::NodeId CStoneStrings::Join(NodeId receiving, NodeId absorbed)
+// Absorb, inlined for the common joins: a single string whose smaller side lists
+// few cells and is named by nothing else; on a busy board about as many of these
+// keep the absorbed node as the receiver's. The caller, Merge, names the latest
+// key's holder afterwards.
+[[gnu::always_inline]] inline CStoneStrings::NodeId CStoneStrings::Join(NodeId receiving, NodeId absorbed)
 {
-    Node& gone = m_nodes[absorbed];
-    const int cell = gone.cells[0];
-    if (gone.cellCount != 1 || gone.stringCount != 1 || gone.pinned || IsHeap(cell)) [[unlikely]]
+    const bool swap = m_nodes[absorbed].cellCount > m_nodes[receiving].cellCount;
+    const NodeId keep = Select(swap, absorbed, receiving);
+    const NodeId drop = Select(swap, receiving, absorbed);
+    Node& d = m_nodes[drop];
+    if (m_nodes[absorbed].stringCount != 1 || d.cellSet != kNoCellSet || d.pinned) [[unlikely]]
         return Absorb(receiving, absorbed);
     --m_nCount;
     --m_nLiveNodes;
-    if (!HandOver(cell, absorbed, receiving))
-        AddCell(receiving, cell);
-    gone.stringCount = 0;
-    m_freeNodes.push_back(absorbed);
-    if (m_lastKeyHolder == absorbed)
-        m_lastKeyHolder = receiving;
+    SetKey(keep, KeyOf(receiving));
+    // Unpinned, so listed in slots only (invariant 5).
+    for (int i = 0; i < d.cellCount; ++i) {
+        const int cell = d.cells[i];
+        if (!HandOver(cell, drop, keep))
+            AddCell(keep, cell);
+    }
+    d.stringCount = 0;
+    m_freeNodes.push_back(drop);
     CheckGarbage();
-    return receiving;
+    return keep;
 }
 
 // A new string listing only cell, at the tail; it lengthens the tail's run when
 // the tail is a string of that cell alone.
-void CStoneStrings::AppendOneCellString(int cell)
+[[gnu::always_inline]] inline void CStoneStrings::AppendOneCellString(int cell)
 {
     ++m_nCount;
     if (m_lastKeyHolder != kNoNode) {
