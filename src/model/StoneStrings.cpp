@@ -190,6 +190,19 @@ inline unsigned CStoneStrings::SlotMask(int cell, NodeId id) const
 #endif
 }
 
+// Whether one of the first four slots of the cell names id: all of them while the
+// cell has no more strings.
+inline bool CStoneStrings::FirstSlotsName(int cell, NodeId id) const
+{
+    const NodeId* slots = m_slots[cell].data();
+#if defined(__SSE2__)
+    const __m128i low = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slots)), _mm_set1_epi32(id));
+    return _mm_movemask_ps(_mm_castsi128_ps(low)) != 0;
+#else
+    return slots[0] == id || slots[1] == id || slots[2] == id || slots[3] == id;
+#endif
+}
+
 // The slot of the cell that names id, or 0 where none does.
 inline int CStoneStrings::SlotOf(int cell, NodeId id) const
 {
@@ -255,13 +268,19 @@ std::int32_t CStoneStrings::NewCellSet()
 }
 
 // Adds a cell the string does not list yet; the caller lists the string there.
-void CStoneStrings::AddCell(NodeId id, int cell)
+inline void CStoneStrings::AddCell(NodeId id, int cell)
 {
     Node& n = m_nodes[id];
     if (n.cellCount < kFewCells) {
         n.cells[n.cellCount++] = static_cast<std::int16_t>(cell);
         return;
     }
+    AddCellToSet(id, cell);
+}
+
+void CStoneStrings::AddCellToSet(NodeId id, int cell)
+{
+    Node& n = m_nodes[id];
     if (n.cellSet == kNoCellSet) {
         const auto index = NewCellSet();
         CellSet& set = m_cellSets[index];
@@ -321,7 +340,12 @@ inline void CStoneStrings::FreeNode(NodeId id)
 // A live string is in the slots of every cell it lists, and they are near at hand.
 inline void CStoneStrings::Include(NodeId id, int cell)
 {
-    const bool listed = IsHeap(cell) ? ListsCell(m_nodes[id], cell) : SlotMask(cell, id) != 0;
+    const int n = m_slotCount[cell];
+    bool listed;
+    if (n <= kSlots / 2) [[likely]]
+        listed = FirstSlotsName(cell, id);
+    else
+        listed = n == kHeapListing ? ListsCell(m_nodes[id], cell) : SlotMask(cell, id) != 0;
     if (!listed) {
         AddCell(id, cell);
         Push(cell, id);
@@ -398,29 +422,36 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
     return keep;
 }
 
-// Absorb, inlined for the most common join: a string of one cell, named by
-// nothing else, at a cell listed in slots. The receiver keeps its node.
-inline CStoneStrings::NodeId CStoneStrings::Join(NodeId receiving, NodeId absorbed)
+// Absorb, inlined for the common joins: a single string whose smaller side lists
+// few cells and is named by nothing else; on a busy board about as many of these
+// keep the absorbed node as the receiver's. The caller, Merge, names the latest
+// key's holder afterwards.
+[[gnu::always_inline]] inline CStoneStrings::NodeId CStoneStrings::Join(NodeId receiving, NodeId absorbed)
 {
-    Node& gone = m_nodes[absorbed];
-    const int cell = gone.cells[0];
-    if (gone.cellCount != 1 || gone.stringCount != 1 || gone.pinned || IsHeap(cell)) [[unlikely]]
+    const bool swap = m_nodes[absorbed].cellCount > m_nodes[receiving].cellCount;
+    const NodeId keep = Select(swap, absorbed, receiving);
+    const NodeId drop = Select(swap, receiving, absorbed);
+    Node& d = m_nodes[drop];
+    if (m_nodes[absorbed].stringCount != 1 || d.cellSet != kNoCellSet || d.pinned) [[unlikely]]
         return Absorb(receiving, absorbed);
     --m_nCount;
     --m_nLiveNodes;
-    if (!HandOver(cell, absorbed, receiving))
-        AddCell(receiving, cell);
-    gone.stringCount = 0;
-    m_freeNodes.push_back(absorbed);
-    if (m_lastKeyHolder == absorbed)
-        m_lastKeyHolder = receiving;
+    SetKey(keep, KeyOf(receiving));
+    // Unpinned, so listed in slots only (invariant 5).
+    for (int i = 0; i < d.cellCount; ++i) {
+        const int cell = d.cells[i];
+        if (!HandOver(cell, drop, keep))
+            AddCell(keep, cell);
+    }
+    d.stringCount = 0;
+    m_freeNodes.push_back(drop);
     CheckGarbage();
-    return receiving;
+    return keep;
 }
 
 // A new string listing only cell, at the tail; it lengthens the tail's run when
 // the tail is a string of that cell alone.
-void CStoneStrings::AppendOneCellString(int cell)
+[[gnu::always_inline]] inline void CStoneStrings::AppendOneCellString(int cell)
 {
     ++m_nCount;
     if (m_lastKeyHolder != kNoNode) {

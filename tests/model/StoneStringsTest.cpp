@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using Strings = std::vector<std::vector<BoardPoint>>;
@@ -33,6 +36,40 @@ TEST(StoneStrings, JoiningThreeStringsKeepsTheAnchorsStringAtTheTail)
     Put(g.doc, {5, 5}, 1);
     EXPECT_EQ(StringsOf(g.doc), (Strings{{{9, 9}}, {{4, 5}, {5, 4}, {5, 5}, {5, 6}}}));
     EXPECT_EQ(FirstListingIndex(g.doc, {5, 4}), 1);
+}
+
+// Of two joining strings of few cells the larger keeps its node, the receiver's or
+// the other's; either way the cells of the smaller must be found in the joined string.
+TEST(StoneStrings, JoinOfTwoShortStringsListsEveryCellWhicheverIsLarger)
+{
+    struct Case
+    {
+        int upCells;     // the receiver: the string up of (5, 5), ending at (4, 5)
+        int downCells;   // the absorbed: down of it, starting at (6, 5)
+    };
+    for (const Case c : {Case{3, 2}, Case{2, 3}, Case{1, 4}, Case{4, 1}}) {
+        NewGame g;
+        std::vector<BoardPoint> cells;
+        for (int i = 0; i < c.upCells; ++i)
+            cells.push_back({4, 5 - i});
+        for (int i = 0; i < c.downCells; ++i)
+            cells.push_back({6, 5 - i});
+        for (const BoardPoint p : cells)
+            Put(g.doc, p, 1);
+        Put(g.doc, {12, 12}, 2);   // stays in front
+        ASSERT_EQ(g.doc.m_strings.Count(), 3);
+        Put(g.doc, {5, 5}, 1);
+        cells.push_back({5, 5});
+        std::sort(cells.begin(), cells.end(), [](BoardPoint a, BoardPoint b) { return CellIndex(a) < CellIndex(b); });
+        const std::string where = std::to_string(c.upCells) + " up, " + std::to_string(c.downCells) + " down";
+        EXPECT_EQ(StringsOf(g.doc), (Strings{{{12, 12}}, cells})) << where;
+        for (const BoardPoint p : cells)
+            EXPECT_EQ(FirstListingIndex(g.doc, p), 1) << where;
+        // A stone beside the far end of either side joins the one string.
+        Put(g.doc, {4, 5 - c.upCells}, 1);
+        Put(g.doc, {6, 5 - c.downCells}, 1);
+        EXPECT_EQ(g.doc.m_strings.Count(), 2) << where;
+    }
 }
 
 TEST(StoneStrings, StoneBetweenTwoEndsOfOneStringMovesItToTheTail)

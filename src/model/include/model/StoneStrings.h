@@ -185,6 +185,7 @@ private:
         return n.cells[0] == c || n.cells[1] == c || n.cells[2] == c || n.cells[3] == c;
     }
     void AddCell(NodeId id, int cell);
+    void AddCellToSet(NodeId id, int cell);
     void Include(NodeId id, int cell);
     NodeId TakeHead(NodeId run);
     NodeId Absorb(NodeId receiving, NodeId absorbed);
@@ -196,6 +197,7 @@ private:
     void Push(int cell, NodeId id);
     void PushToHeap(int cell, NodeId id);
     unsigned SlotMask(int cell, NodeId id) const;
+    bool FirstSlotsName(int cell, NodeId id) const;
     int SlotOf(int cell, NodeId id) const;
     void Unlist(int cell, NodeId id);
     bool HandOver(int cell, NodeId from, NodeId to);
