@@ -41,19 +41,33 @@ void CKarvoDoc::Serialize(CArchive& ar)
         throw CArchiveException(CArchiveException::badCount);
 
     // Entries are read in blocks; what the data does not reach stays (0, 0).
-    std::vector<BoardPoint> moves(nCount);
+    // Each block is decoded and appended, so the record's memory is written once
+    // (sized up front and filled with zeros, it was written twice).
+    std::vector<BoardPoint> moves;
+    moves.reserve(nCount);
     constexpr std::size_t kBlockEntries = 8192;
     std::vector<std::uint8_t> block(kBlockEntries * kEntryBytes);
-    for (std::size_t first = 0; first < moves.size(); first += kBlockEntries) {
-        const std::size_t want = std::min(kBlockEntries, moves.size() - first) * kEntryBytes;
-        const std::size_t got = ar.Read(block.data(), want);
-        std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.begin() + static_cast<std::ptrdiff_t>(want), 0);
-        for (std::size_t i = 0; i * kEntryBytes < want; ++i) {
+    std::vector<BoardPoint> decoded(kBlockEntries);
+    while (moves.size() < nCount) {
+        const std::size_t want = std::min<std::size_t>(kBlockEntries, nCount - moves.size());
+        const std::size_t got = ar.Read(block.data(), want * kEntryBytes);
+        const std::size_t whole = got / kEntryBytes;
+        for (std::size_t i = 0; i < whole; ++i) {
             const std::uint8_t* bytes = block.data() + i * kEntryBytes;
-            moves[first + i] = {static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))};
+            decoded[i] = {static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))};
         }
-        if (got < want)
+        moves.insert(moves.end(), decoded.begin(), decoded.begin() + static_cast<std::ptrdiff_t>(whole));
+        if (whole < want) {
+            // A file cut short: a last partial entry keeps the bytes it has.
+            if (got % kEntryBytes != 0) {
+                std::fill(block.begin() + static_cast<std::ptrdiff_t>(got),
+                          block.begin() + static_cast<std::ptrdiff_t>(whole * kEntryBytes + kEntryBytes), 0);
+                const std::uint8_t* bytes = block.data() + whole * kEntryBytes;
+                moves.push_back({static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))});
+            }
+            moves.resize(nCount);
             break;
+        }
     }
     m_moves.swap(moves);
 }
