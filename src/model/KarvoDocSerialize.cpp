@@ -40,31 +40,24 @@ void CKarvoDoc::Serialize(CArchive& ar)
     if (nCount > kMaxRecordEntries)
         throw CArchiveException(CArchiveException::badCount);
 
-    // Entries are read in blocks; what the data does not reach stays (0, 0).
-    // Each block is decoded and appended, so the record's memory is written once
-    // (sized up front and filled with zeros, it was written twice).
+    // Entries are read in blocks; what the data does not reach stays (0, 0), and a
+    // partial last entry keeps the bytes it has. Each block is decoded and
+    // appended, so the record's memory is written once.
     std::vector<BoardPoint> moves;
     moves.reserve(nCount);
     constexpr std::size_t kBlockEntries = 8192;
     std::vector<std::uint8_t> block(kBlockEntries * kEntryBytes);
-    std::vector<BoardPoint> decoded(kBlockEntries);
     while (moves.size() < nCount) {
-        const std::size_t want = std::min<std::size_t>(kBlockEntries, nCount - moves.size());
-        const std::size_t got = ar.Read(block.data(), want * kEntryBytes);
-        const std::size_t whole = got / kEntryBytes;
-        for (std::size_t i = 0; i < whole; ++i) {
+        const std::size_t want = std::min<std::size_t>(kBlockEntries, nCount - moves.size()) * kEntryBytes;
+        const std::size_t got = ar.Read(block.data(), want);
+        const std::size_t entries = (got + kEntryBytes - 1) / kEntryBytes;
+        std::fill(block.begin() + static_cast<std::ptrdiff_t>(got),
+                  block.begin() + static_cast<std::ptrdiff_t>(entries * kEntryBytes), 0);
+        for (std::size_t i = 0; i < entries; ++i) {
             const std::uint8_t* bytes = block.data() + i * kEntryBytes;
-            decoded[i] = {static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))};
+            moves.push_back({static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))});
         }
-        moves.insert(moves.end(), decoded.begin(), decoded.begin() + static_cast<std::ptrdiff_t>(whole));
-        if (whole < want) {
-            // A file cut short: a last partial entry keeps the bytes it has.
-            if (got % kEntryBytes != 0) {
-                std::fill(block.begin() + static_cast<std::ptrdiff_t>(got),
-                          block.begin() + static_cast<std::ptrdiff_t>(whole * kEntryBytes + kEntryBytes), 0);
-                const std::uint8_t* bytes = block.data() + whole * kEntryBytes;
-                moves.push_back({static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))});
-            }
+        if (got < want) {
             moves.resize(nCount);
             break;
         }
