@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -40,22 +43,26 @@ void CKarvoDoc::Serialize(CArchive& ar)
     if (nCount > kMaxRecordEntries)
         throw CArchiveException(CArchiveException::badCount);
 
-    // Entries are read in blocks; what the data does not reach stays (0, 0), and a
-    // partial last entry keeps the bytes it has. Each block is decoded and
-    // appended, so the record's memory is written once.
+    // Entries are read in blocks straight into the record, which holds them as
+    // the file does (two 32-bit integers each; swapped on a big-endian host).
+    // What the data does not reach stays (0, 0), and a partial last entry keeps
+    // the bytes it has. A block is zeroed just before it is read into, while it
+    // is in the cache, so the record's memory is not walked twice.
+    static_assert(sizeof(BoardPoint) == kEntryBytes && std::is_trivially_copyable_v<BoardPoint>);
     std::vector<BoardPoint> moves;
     moves.reserve(nCount);
     constexpr std::size_t kBlockEntries = 8192;
-    std::vector<std::uint8_t> block(kBlockEntries * kEntryBytes);
     while (moves.size() < nCount) {
-        const std::size_t want = std::min<std::size_t>(kBlockEntries, nCount - moves.size()) * kEntryBytes;
-        const std::size_t got = ar.Read(block.data(), want);
-        const std::size_t entries = (got + kEntryBytes - 1) / kEntryBytes;
-        std::fill(block.begin() + static_cast<std::ptrdiff_t>(got),
-                  block.begin() + static_cast<std::ptrdiff_t>(entries * kEntryBytes), 0);
-        for (std::size_t i = 0; i < entries; ++i) {
-            const std::uint8_t* bytes = block.data() + i * kEntryBytes;
-            moves.push_back({static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))});
+        const std::size_t first = moves.size();
+        moves.resize(first + std::min<std::size_t>(kBlockEntries, nCount - first));
+        const std::size_t want = (moves.size() - first) * kEntryBytes;
+        const std::size_t got = ar.Read(moves.data() + first, want);
+        if constexpr (std::endian::native == std::endian::big) {
+            for (std::size_t i = first; i < moves.size(); ++i) {
+                std::uint8_t bytes[kEntryBytes];
+                std::memcpy(bytes, &moves[i], kEntryBytes);
+                moves[i] = {static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))};
+            }
         }
         if (got < want) {
             moves.resize(nCount);
