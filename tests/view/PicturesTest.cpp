@@ -1,3 +1,4 @@
+#include "GeneratorMain.h"
 #include "PictureArt.h"
 #include "resources/ResourceIds.h"
 #include "framework/qt/Bitmaps.h"
@@ -35,6 +36,30 @@ TEST(Pictures, EmbeddedFilesAreWhatTheGeneratorDraws)
         EXPECT_EQ(LoadBitmap(art.nID).constBits(), loaded.constBits());
     }
     EXPECT_TRUE(LoadBitmap(9999).isNull());
+}
+
+// Every start decodes them, and inflating costs by the byte: a picture of few
+// colours is stored with a palette (one bit a pixel for at most two).
+TEST(Pictures, EmbeddedFilesAreInTheirSmallestExactForm)
+{
+    for (const int nScale : kBitmapScales)
+        for (const CPictureArt& art : PictureArts()) {
+            SCOPED_TRACE(std::string(art.pszWhat) + " at scale " + std::to_string(nScale));
+            const QImage stored(QStringLiteral(":/bitmaps/") + BitmapFileName(art.nID, nScale));
+            ASSERT_FALSE(stored.isNull());
+            EXPECT_EQ(stored.format(), SmallestExactForm(art.pfnDraw(nScale)).format())
+                << "run karvo_make_pictures again and commit the pictures";
+        }
+    // The forms these pictures take.
+    const auto formOf = [](unsigned nID) {
+        for (const CPictureArt& art : PictureArts())
+            if (art.nID == nID)
+                return SmallestExactForm(art.pfnDraw()).format();
+        return QImage::Format_Invalid;
+    };
+    EXPECT_EQ(formOf(Res::BmpBoard), QImage::Format_Indexed8);
+    EXPECT_EQ(formOf(Res::BmpBackground), QImage::Format_Mono);
+    EXPECT_EQ(formOf(Res::BmpMask), QImage::Format_Mono);
 }
 
 TEST(Pictures, SizesAndStoneShades)
