@@ -154,8 +154,8 @@ bool CKarvoApp::InitInstance(const QStringList& args)
     }
 
     // The board's pictures decode on a worker thread while the window is built.
-    // (Fonts are not warmed up on another thread: Qt's font fallbacks are not
-    // safe to fill from two threads at once, and it gained nothing measurable.)
+    // (The fonts' warm-up thread reads only fontconfig's set-up and the font
+    // list: Qt's font fallbacks are not safe to fill from two threads at once.)
     if (bStays || nCommand == CCommandLineInfo::FilePrint || nCommand == CCommandLineInfo::FilePrintTo)
         CKarvoView::PrefetchPictures(qApp->devicePixelRatio());
     if (!ProcessShellCommand())
