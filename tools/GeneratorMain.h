@@ -26,9 +26,9 @@ inline std::optional<QDir> OutputFolder(int argc, char** argv)
 
 // The smallest form of image that Qt's PNG writer keeps exact: one bit a pixel
 // for at most two colours, a palette for at most 256, else the image as it is.
-// The program decodes its pictures at every start, and inflating costs in
-// proportion to the bytes inflated (a one-coloured picture at 32 bits a pixel
-// took longer to decode than the rest of the window took to build).
+// The program decodes its pictures at every start, and inflating costs by the
+// byte inflated (the one-coloured background, stored at 24 bits a pixel, took
+// about 20 ms to decode at twice the density).
 inline QImage SmallestExactForm(const QImage& image)
 {
     const QImage::Format whole = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;

@@ -12,7 +12,9 @@ namespace {
 struct CLoaded
 {
     QImage image;
-    bool bTwoColours = false;   // the stone mask: resampled without blending, it stays exact
+    // Stored at one bit a pixel (the stone mask, a plain background): resampled
+    // without blending, it stays exact.
+    bool bTwoColours = false;
 };
 
 // Pictures once decoded or resampled, by identifier and ratio. Null results are
