@@ -92,14 +92,30 @@ void CKarvoView::OnAboutPoint()
     AfxMessageBox(bOccupied ? Str::MsgValidPoint : Str::MsgInvalidPoint);
 }
 
+// The logical pixel that holds a press: on a denser screen it can lie between
+// two. Qt rounds a press from the window system to whole pixels on its way to
+// the widget (position()), which would move it across a band's edge; only the
+// position in the window (scenePosition()) keeps the fraction. An event made
+// for the widget itself carries its own position there instead, and is taken
+// as it is.
+QPointF CKarvoView::PressPosition(const QMouseEvent& event) const
+{
+    const QWidget* pHost = windowHandle() ? this : nativeParentWidget();
+    if (!pHost)
+        return event.position();
+    const QPointF inView = event.scenePosition() - QPointF(mapTo(pHost, QPoint(0, 0)));
+    const QPointF delta = inView - event.position();
+    if (qAbs(delta.x()) > 0.5 || qAbs(delta.y()) > 0.5)
+        return event.position();
+    return inView;
+}
+
 void CKarvoView::mousePressEvent(QMouseEvent* pEvent)
 {
     CView::mousePressEvent(pEvent);   // a press makes this the active view first
     if (!GetDocument())
         return;
-    // The logical pixel that holds the press: on a denser screen it can lie
-    // between two, and rounding would move it across a band's edge.
-    const QPointF at = pEvent->position();
+    const QPointF at = PressPosition(*pEvent);
     const QPoint point(qFloor(at.x()), qFloor(at.y()));
     if (pEvent->button() == Qt::LeftButton)
         OnLButtonDown(point);

@@ -45,6 +45,7 @@ protected:
 
 private:
     void MapCommands();
+    QPointF PressPosition(const QMouseEvent& event) const;
     void OnAboutPoint();
     void Navigate(void (CKarvoDoc::*pfnStep)());
     void OnGoToMove();
