@@ -1,6 +1,8 @@
 #include "app/Printing.h"
 #include "framework/qt/QtText.h"
 
+#include "app/MainFrame.h"
+
 #include "framework/core/StandardTexts.h"
 #include "framework/core/FileException.h"
 #include "framework/core/SafeSaveFile.h"
@@ -9,8 +11,11 @@
 #include "framework/qt/PrintSetup.h"
 #include "framework/qt/View.h"
 #include "framework/qtcore/PathText.h"
+#include "view/KarvoView.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <utility>
 
@@ -67,5 +72,21 @@ bool PrintDirectOn(CView& view, const QString& strPrinter)
     const QString strChosen = std::exchange(setup.m_strPrinterName, strPrinter);
     const bool bPrinted = view.OnFilePrint(true);
     setup.m_strPrinterName = strChosen;
+    return bPrinted;
+}
+
+bool PrintBoardOn(CMainFrame& frame, const QString& strPrinter)
+{
+    if (!frame.isVisible()) {
+        frame.setAttribute(Qt::WA_DontShowOnScreen);
+        if (QScreen* pScreen = QGuiApplication::primaryScreen())
+            frame.resize(pScreen->availableGeometry().size());
+        frame.show();
+    }
+    const bool bPrinted = PrintDirectOn(*frame.GetBoardView(), strPrinter);
+    if (frame.testAttribute(Qt::WA_DontShowOnScreen)) {
+        frame.hide();
+        frame.setAttribute(Qt::WA_DontShowOnScreen, false);
+    }
     return bPrinted;
 }

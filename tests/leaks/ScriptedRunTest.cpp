@@ -86,7 +86,7 @@ TEST_F(ScriptedRun, NewMovesSaveOpenQuit)
         // until then the framework's document handling stands in for it.
         CDocumentManager standIn(doc, ".krv");
         auto fileCommand = [&](unsigned nID) {
-            if (app.HasHandler(nID))
+            if (app.GetCommands().HasHandler(nID))
                 return pFrame->RouteCommand(nID);
             switch (nID) {
             case StdCmd::FileNew: return standIn.OnFileNew();

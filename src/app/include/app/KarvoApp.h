@@ -1,6 +1,6 @@
 #pragma once
 
-
+#include "app/AppCommands.h"
 #include "app/JournalKeeper.h"
 #include "app/KarvoDocManager.h"
 #include "app/SessionEnd.h"
@@ -9,7 +9,6 @@
 #include "app/shell/ProfileSettings.h"
 #include "app/shell/ShellChannel.h"
 #include "app/shell/TerminationSignals.h"
-#include "framework/qt/CmdTarget.h"
 #include "framework/qt/QtUserInterface.h"
 #include "model/KarvoDoc.h"
 
@@ -35,13 +34,23 @@ struct CAppEnvironment
     CFileCalls* pJournalCalls = nullptr;   // null: the system's
 };
 
-// The application: start-up, the one document and its main window, and the
-// commands that belong to neither the view nor the frame.
-class CKarvoApp : public CCmdTarget
+// The application: it owns the one document, its main window and what serves
+// them (the settings, the document handling, the journal, the shell channel),
+// and starts the program. Its jobs live in files of their own:
+//   KarvoApp.cpp     the parts, start-up to the event loop, the end
+//   StartModes.cpp   what the command line asks for: a new game, a file,
+//                    printing, unregistering
+//   ShellOpen.cpp    "dde" and the requests of the shell channel
+//   AppCommands.cpp  the application's commands (New, Open, Save, recent
+//                    files, About, Exit)
+//   WindowShow.cpp   showing the main window and bringing it forward
+class CKarvoApp
 {
 public:
     explicit CKarvoApp(CAppEnvironment env = {});
-    ~CKarvoApp() override;
+    ~CKarvoApp();
+    CKarvoApp(const CKarvoApp&) = delete;
+    CKarvoApp& operator=(const CKarvoApp&) = delete;
 
     // Start-up as far as the event loop, then the loop and the end; the exit code.
     int Run(const QStringList& args);
@@ -65,30 +74,29 @@ public:
     const CCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
     // The crash-recovery journal; null for starts that only print or unregister.
     CJournalKeeper* GetJournal() const { return m_pJournal.get(); }
+    CAppCommands& GetCommands() { return m_commands; }
 
-    void OnAppAbout();
     // A request from the shell channel, when no dialog is open.
     void OnShellCommand(const CShellCommand& cmd);
     // The user's desktop registration, brought up to date.
     void RegisterShellFileTypes();
 
 private:
-    void MapCommands();
+    // KarvoApp.cpp
     void LoadTranslations();
-    bool ProcessShellCommand();
-    bool Unregister();
-    bool PrintFromCommandLine();
-    bool CreateMainFrame();
-    static void LoadWindowIcon();
-    void ShowMainWindow();
-    void ShowNewGame();
-    void ActivateMainWindow();
-    void UpdateRecentFileMenu();
-    void OpenRecentFile(int nIndex);
-    bool PrintDocumentOn(const QString& strPrinter);
-    void AwaitShellOpen();
-    void WatchForTheEnd();
     void StartJournal();
+    void WatchForTheEnd();
+    bool CreateMainFrame();
+    void ShowNewGame();
+    void ShowMainWindow();
+    void UpdateRecentFileMenu();
+    // StartModes.cpp
+    bool ProcessShellCommand();
+    bool OpenFromCommandLine();
+    bool PrintFromCommandLine();
+    bool Unregister();
+    // ShellOpen.cpp
+    void AwaitShellOpen();
 
     CAppEnvironment m_env;
     CQtUserInterface m_ui;
@@ -97,6 +105,7 @@ private:
     CCommandLineInfo m_cmdInfo;
     CKarvoDoc m_doc;                           // outlives the frame and its views
     CKarvoDocManager m_docManager;
+    CAppCommands m_commands;
     std::unique_ptr<CJournalKeeper> m_pJournal;   // after the document, before the frame
     CShellChannel m_channel;
     CShellRequests m_shellRequests;

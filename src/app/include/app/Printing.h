@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class CMainFrame;
 class CView;
 class QWidget;
 
@@ -15,6 +16,12 @@ void OnFilePrintSetup(QWidget* pOwner);
 // A printer name ending in ".png" is the image file to write instead: the view as
 // the screen shows it, for sharing a position.
 bool PrintDirectOn(CView& view, const QString& strPrinter);
+
+// The board of the main window printed as PrintDirectOn prints it. A frame
+// that was never shown (printing from the command line) is laid out as the
+// maximised window would be, so that the page shows the whole board, but is
+// never put on the screen.
+bool PrintBoardOn(CMainFrame& frame, const QString& strPrinter);
 
 bool IsImageName(const QString& strName);
 // Writes the view's picture to strPath as PNG; a failure shows its file error.
