@@ -38,7 +38,8 @@ Head ReadHead(const std::uint8_t* p, std::size_t n)
         h.nCount = DecodeLE32(p + 2);
     }
     const std::uint64_t nData = n - h.nHeadBytes;
-    h.refused = h.nCount > CKarvoDoc::kMaxRecordEntries;
+    // Past the bound only a file that holds every entry loads.
+    h.refused = h.nCount > CKarvoDoc::kMaxRecordEntries && nData / 8 < h.nCount;
     h.nMissing = h.nCount - std::min(h.nCount, (nData + 7) / 8);
     h.nScript = std::min<std::uint64_t>(n, h.nHeadBytes + 8 * h.nCount);
     return h;

@@ -11,11 +11,28 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::uint16_t kCountEscape = 0xFFFF;
 constexpr std::uint64_t kEntryBytes = 8;
+
+std::uint64_t PhysicalMemory()
+{
+    const long nPages = ::sysconf(_SC_PHYS_PAGES);
+    const long nPageSize = ::sysconf(_SC_PAGESIZE);
+    return nPages > 0 && nPageSize > 0 ? std::uint64_t(nPages) * std::uint64_t(nPageSize) : 0;
+}
+
+// A count beyond the bound is the file's own when every entry is there (a
+// record saved after play past the bound), and the record and the machine can
+// hold it.
+bool HoldsLongRecord(const CArchive& ar, std::uint32_t nCount)
+{
+    return nCount <= std::uint32_t(INT32_MAX) && ar.BytesLeft() / kEntryBytes >= nCount
+           && nCount * CKarvoDoc::kMaxBytesPerReplayedEntry <= PhysicalMemory();
+}
 
 } // namespace
 
@@ -40,7 +57,7 @@ void CKarvoDoc::Serialize(CArchive& ar)
         ar >> nCount;
     // Checked before the record is allocated: a few bytes claiming billions of
     // entries cost nothing.
-    if (nCount > kMaxRecordEntries)
+    if (nCount > kMaxRecordEntries && !HoldsLongRecord(ar, nCount))
         throw CArchiveException(CArchiveException::badCount);
 
     // Entries are read in blocks straight into the record, which holds them as

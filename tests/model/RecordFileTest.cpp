@@ -151,6 +151,8 @@ TEST(RecordFile, CountsCutShortOrBeyondTheBoundAreRefused)
         {"2^31 entries", Cat({EscapedCount(0x80000000), Entry(1, 1)}), CArchiveException::badCount},
         {"2^31 - 1 entries", EscapedCount(0x7FFFFFFF), CArchiveException::badCount},
         {"one more than the bound", EscapedCount(kBound + 1), CArchiveException::badCount},
+        {"one more than the bound, one entry short", Cat({EscapedCount(kBound + 1), Bytes(8 * kBound + 7)}),
+         CArchiveException::badCount},
     };
     for (const Case& c : cases) {
         try {
@@ -182,6 +184,19 @@ TEST(RecordFile, RecordsUpToTheBoundLoadWithZerosWhereTheFileIsCut)
     EXPECT_TRUE(std::all_of(longest.begin(), longest.end(), [](BoardPoint p) { return p == BoardPoint{0, 0}; }));
 }
 
+// Play goes on past the bound; what it saves opens again, whole.
+TEST(RecordFile, RecordsPastTheBoundLoadWhenTheFileHoldsThemAll)
+{
+    for (std::size_t n : {std::size_t(CKarvoDoc::kMaxRecordEntries) + 1, std::size_t(CKarvoDoc::kMaxRecordEntries) + 70000}) {
+        CKarvoDoc doc;
+        doc.m_moves = Record(n);
+        Bytes bytes = Save(doc);
+        EXPECT_EQ(Load(bytes), doc.m_moves) << n;
+        bytes.push_back(0);   // a byte after the last entry changes nothing
+        EXPECT_EQ(Load(bytes), doc.m_moves) << n;
+    }
+}
+
 // Claims a file of many gigabytes and counts what is taken from it.
 struct HugeStream : CByteStream
 {
@@ -202,10 +217,21 @@ struct HugeStream : CByteStream
 
 TEST(RecordFile, ACountBeyondTheBoundIsRefusedBeforeItsEntriesAreRead)
 {
-    for (std::uint32_t count : {CKarvoDoc::kMaxRecordEntries + 1, 0x7FFFFFFFU, 0xFFFFFFFFU}) {
+    // Counts the record cannot hold, however long the file; and one past the
+    // bound in a file an entry short of it.
+    const struct
+    {
+        std::uint32_t count;
+        std::uint64_t entries;
+    } cases[] = {
+        {0x80000000U, 0x80000000U},
+        {0xFFFFFFFFU, 0xFFFFFFFFU},
+        {CKarvoDoc::kMaxRecordEntries + 1, CKarvoDoc::kMaxRecordEntries},
+    };
+    for (const auto [count, entries] : cases) {
         HugeStream in;
         in.head = EscapedCount(count);
-        in.length = 6 + 8ULL * count;
+        in.length = 6 + 8 * entries;
         CKarvoDoc doc;
         CArchive ar(in, CArchive::load);
         EXPECT_THROW(doc.Serialize(ar), CArchiveException) << count;
@@ -350,16 +376,13 @@ TEST_F(GameFiles, ABadFileAfterAModifiedGameLeavesAnEmptyBoardOnScreen)
 TEST_F(GameFiles, ACountBeyondTheBoundIsAFailedOpen)
 {
     const std::string sparse = dir / "sparse.krv";
-    WriteBytes(sparse, EscapedCount(0x7FFFFFFF));
-    // All of its 2^31 - 1 entries present, as holes: 17 GB that take no space.
-    if (::truncate(sparse.c_str(), 6 + 8LL * 0x7FFFFFFF) != 0)
+    WriteBytes(sparse, EscapedCount(0x80000000U));
+    // All of its 2^31 entries present, as holes: 17 GB that take no space.
+    if (::truncate(sparse.c_str(), 6 + 8LL * 0x80000000U) != 0)
         GTEST_SKIP() << "the file system takes no 17 GB sparse file: " << std::strerror(errno);
     WriteBytes(dir / "huge.krv", EscapedCount(0xFFFFFFFF));
-    doc.m_moves = Record(CKarvoDoc::kMaxRecordEntries + 1);
-    ui.saveChoices = {dir / "over.krv"};
-    ASSERT_TRUE(mgr.OnFileSaveAs());
 
-    for (const char* name : {"sparse.krv", "huge.krv", "over.krv"}) {
+    for (const char* name : {"sparse.krv", "huge.krv"}) {
         ASSERT_TRUE(mgr.OnFileNew());
         doc.PlayStone(4, 4);
         ui.answers = {PromptAnswer::No};
@@ -372,7 +395,7 @@ TEST_F(GameFiles, ACountBeyondTheBoundIsAFailedOpen)
     }
 }
 
-TEST_F(GameFiles, TheLongestRecordOpensAndReplaysToItsEnd)
+TEST_F(GameFiles, TheLongestRecordAndOneStoneMoreOpenAndReplayToTheirEnd)
 {
     doc.m_moves = Record(CKarvoDoc::kMaxRecordEntries);
     ui.saveChoices = {dir / "longest.krv"};
@@ -381,6 +404,15 @@ TEST_F(GameFiles, TheLongestRecordOpensAndReplaysToItsEnd)
     ASSERT_EQ(mgr.OpenDocumentFile(dir / "longest.krv"), OpenResult::Opened);
     EXPECT_EQ(doc.m_moves, Record(CKarvoDoc::kMaxRecordEntries));
     EXPECT_EQ(doc.m_nCurrentMove, CKarvoDoc::kMaxRecordEntries);
+
+    // A stone at the bound: saved past it, and opened again.
+    doc.PlayPass();
+    ASSERT_TRUE(mgr.OnFileSave());
+    ASSERT_TRUE(mgr.OnFileNew());
+    ASSERT_EQ(mgr.OpenDocumentFile(dir / "longest.krv"), OpenResult::Opened);
+    EXPECT_EQ(doc.MoveCount(), std::int32_t(CKarvoDoc::kMaxRecordEntries) + 1);
+    EXPECT_EQ(doc.m_moves.back(), PassPoint);
+    EXPECT_EQ(doc.m_nCurrentMove, doc.MoveCount());
     EXPECT_TRUE(ui.messages.empty());
 }
 

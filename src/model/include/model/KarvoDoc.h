@@ -21,12 +21,17 @@ public:
     void DeleteContents() override;
     void Serialize(CArchive& ar) override;
 
-    // The longest record a file may hold. A loaded and replayed entry costs up
-    // to about 60 bytes (8 in the record, 52 in the strings of a record that
-    // keeps playing on one cell), 76 while the storage grows, so a record at
-    // the bound needs under 80 MiB. A larger count is refused before anything
-    // is allocated; up to it a file cut short loads with zeros.
+    // The longest record a file may claim without holding it. A loaded and
+    // replayed entry costs up to about 60 bytes (8 in the record, 52 in the
+    // strings of a record that keeps playing on one cell), 76 while the storage
+    // grows, so a record at the bound needs under 80 MiB. Up to it a file cut
+    // short loads with zeros. A larger count loads only when the file holds
+    // every one of its entries, so that whatever is saved opens again; it is
+    // refused before anything is allocated when the file is shorter, when it is
+    // 2^31 or more (the record counts in 32 signed bits), or when replaying it
+    // would take more than the machine's memory.
     static constexpr std::uint32_t kMaxRecordEntries = 1U << 20;
+    static constexpr std::uint64_t kMaxBytesPerReplayedEntry = 80;
 
     // Grid
     StoneColor CellAt(BoardPoint p) const { return m_board[p.row][p.col]; }   // p inside the grid
