@@ -1,6 +1,7 @@
 #include "app/KarvoDocManager.h"
 
 #include "framework/core/DocString.h"
+#include "app/shell/DesktopRecentFiles.h"
 #include "app/shell/RecentFileList.h"
 #include "framework/qtcore/PathText.h"
 
@@ -38,6 +39,12 @@ void CKarvoDocManager::RemoveFromRecentFileList(const std::string& strPath)
 {
     if (m_recentFiles.Remove(PathToQString(strPath)) && m_fnListChanged)
         m_fnListChanged();
+}
+
+void CKarvoDocManager::OnFileUsed(const std::string& strFullPath)
+{
+    // The desktop's list is a courtesy: a list that cannot be written costs the user nothing here.
+    AddToDesktopRecentFiles(strFullPath, KarvoRecentUse());
 }
 
 void CKarvoDocManager::ActivateMainWindow()

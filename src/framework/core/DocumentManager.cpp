@@ -83,6 +83,7 @@ OpenResult CDocumentManager::OpenDocumentFile(const std::string& strPath)
         RemoveFromRecentFileList(full);
         return OpenResult::Failed;
     }
+    OnFileUsed(full);
     return OpenResult::Opened;
 }
 
@@ -191,6 +192,7 @@ bool CDocumentManager::DoSave(const std::string& strPath, bool bReplace)
         m_doc.SetPathName(full);
         AddToRecentFileList(full);
     }
+    OnFileUsed(full);
     return true;
 }
 

@@ -8,7 +8,8 @@ class CRecentFileList;
 
 // The document handling of the program: every file opened or saved under a
 // new name goes to the top of the recent-file list, a recent entry that fails
-// leaves it, and asking for the file already open brings the window forward.
+// leaves it, every file opened or saved goes to the desktop's list of recent
+// files, and asking for the file already open brings the window forward.
 class CKarvoDocManager final : public CDocumentManager
 {
 public:
@@ -23,6 +24,7 @@ public:
 protected:
     void AddToRecentFileList(const std::string& strFullPath) override;
     void RemoveFromRecentFileList(const std::string& strPath) override;
+    void OnFileUsed(const std::string& strFullPath) override;
     void ActivateMainWindow() override;
     void OnSavePromptAnswered(PromptAnswer answer) override;
 

@@ -56,6 +56,9 @@ public:
 protected:
     // A file was opened or saved under a new name: top of the recent-file list.
     virtual void AddToRecentFileList(const std::string& /*strFullPath*/) {}
+    // A file was opened, or saved under any name: the desktop's own list of
+    // recent files follows every use, not only a new name.
+    virtual void OnFileUsed(const std::string& /*strFullPath*/) {}
     // A recent-file entry could not be opened.
     virtual void RemoveFromRecentFileList(const std::string& /*strPath*/) {}
     // The file asked for is the one already open.
