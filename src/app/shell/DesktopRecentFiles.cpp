@@ -6,6 +6,8 @@
 #include "framework/qtcore/PathText.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -77,6 +79,17 @@ void FreeError(const CGLibBookmarks& glib, GError*& pError)
     pError = nullptr;
 }
 
+// The data folder may not be there yet on a fresh account; made as the
+// desktop's base folders are, for the user alone.
+bool MakeFolderOf(const QString& strPath)
+{
+    const QString strFolder = QFileInfo(strPath).absolutePath();
+    if (QFileInfo(strFolder).isDir())
+        return true;
+    return QDir().mkpath(strFolder)
+           && QFile::setPermissions(strFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 } // namespace
 
 CRecentUse KarvoRecentUse()
@@ -116,6 +129,8 @@ RecentAddResult AddToDesktopRecentFiles(const std::string& strFilePath, const CR
     if (bExists && !pGLib->pfnLoad(pBookmarks, szListPath, &pError)) {
         FreeError(*pGLib, pError);
         result = RecentAddResult::LeftAlone;
+    } else if (!bExists && !MakeFolderOf(strListPath)) {
+        result = RecentAddResult::Failed;
     } else {
         const QByteArray mime = use.strMimeType.toUtf8();
         const QByteArray name = use.strAppName.toUtf8();

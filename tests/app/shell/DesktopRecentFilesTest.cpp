@@ -60,6 +60,16 @@ TEST_F(DesktopRecentFiles, AFileIsListedWithItsTypeAndTheProgramAndCountedOnEach
     EXPECT_EQ(Read(list, OurApplication(href) + "/@count"), "2");
 }
 
+TEST_F(DesktopRecentFiles, AMissingDataFolderIsMadeForTheUserAlone)
+{
+    const QString folder = dir.filePath(QStringLiteral("fresh/share"));
+    const QString inFolder = folder + QStringLiteral("/recently-used.xbel");
+    ASSERT_EQ(AddToDesktopRecentFiles(QStringToPath(dir.filePath("g.krv")), kUse, inFolder), RecentAddResult::Added);
+    EXPECT_EQ(Read(inFolder, QStringLiteral("count(//*[local-name()='bookmark'])")), "1");
+    EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TEST_F(DesktopRecentFiles, OtherProgramsEntriesStay)
 {
     ASSERT_TRUE(ShellTest::WriteFile(list, R"(<?xml version="1.0" encoding="UTF-8"?>
