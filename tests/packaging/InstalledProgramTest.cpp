@@ -58,7 +58,9 @@ protected:
     {
         std::set<QString> written;
         for (const QString& strFile : FilesUnder(m_env.value("XDG_DATA_HOME")))
-            if (strFile.startsWith("applications/") ? strFile.endsWith(".desktop")
+            if (strFile == "recently-used.xbel")
+                continue;   // the desktop's list of recent files, which the opened game joins
+            else if (strFile.startsWith("applications/") ? strFile.endsWith(".desktop")
                                                     : !strFile.startsWith("mime/") || strFile.startsWith("mime/packages/"))
                 written.insert(strFile);
         return written;
