@@ -187,7 +187,15 @@ TEST(QtUserInterface, BoxesSitInTheMiddleOfTheirOwnerAndShowTheirCaption)
     ui.SetOwner(&owner.window);
     for (bool bPrompt : {false, true}) {
         QRect box;
-        WhenBoxOpens([&box](QMessageBox* pBox) { box = pBox->frameGeometry(); }, QMessageBox::Cancel);
+        WhenBoxOpens(
+            [&box](QMessageBox* pBox) {
+                // On X11 a box is laid out again once it is shown, and QMessageBox
+                // then fits itself to its text; the box must stay as placed.
+                QCoreApplication::postEvent(pBox, new QEvent(QEvent::LayoutRequest));
+                QCoreApplication::sendPostedEvents(pBox, QEvent::LayoutRequest);
+                box = pBox->frameGeometry();
+            },
+            QMessageBox::Cancel);
         if (bPrompt)
             ui.AskYesNoCancel("将改动保存到 a.krv？");
         else

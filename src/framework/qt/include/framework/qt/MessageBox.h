@@ -16,7 +16,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
 
 private:
+    void Place();
+
     QWidget* m_pOwner;
+    QSize m_placedSize;   // the size it was last centred with
 };
