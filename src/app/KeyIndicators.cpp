@@ -1,9 +1,70 @@
 #include "app/KeyIndicators.h"
 
+#include "framework/qt/StandardCommands.h"
+
+#include <QEvent>
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
+#include <utility>
+
+CKeyIndicators::CKeyIndicators(QWidget* pWindow, std::function<void()> fnChanged)
+    : QObject(pWindow), m_pWindow(pWindow), m_fnChanged(std::move(fnChanged)), m_keys(QueryLockKeys())
+{
+    pWindow->installEventFilter(this);
+}
+
+bool CKeyIndicators::IsOn(unsigned nIndicatorID) const
+{
+    switch (nIndicatorID) {
+    case StdCmd::IndicatorCaps:
+        return m_keys.bCaps;
+    case StdCmd::IndicatorNum:
+        return m_keys.bNum;
+    case StdCmd::IndicatorScroll:
+        return m_keys.bScroll;
+    default:
+        return false;
+    }
+}
+
+bool CKeyIndicators::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::Show:
+        // Key events anywhere in the window, whichever widget has the focus,
+        // pass its native window.
+        if (pWatched == m_pWindow && !m_bWatchingKeys && m_pWindow->windowHandle()) {
+            m_pWindow->windowHandle()->installEventFilter(this);
+            m_bWatchingKeys = true;
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (pWatched == m_pWindow)
+            Update();
+        break;
+    case QEvent::KeyRelease:
+        if (pWatched != m_pWindow)
+            Update();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CKeyIndicators::Update()
+{
+    const CLockKeys keys = QueryLockKeys();
+    if (keys.bCaps == m_keys.bCaps && keys.bNum == m_keys.bNum && keys.bScroll == m_keys.bScroll)
+        return;
+    m_keys = keys;
+    if (m_fnChanged)
+        m_fnChanged();
+}
 
 #if defined(KARVO_HAVE_X11) && QT_CONFIG(xcb)
 // Xlib last: its macros clash with Qt's names.

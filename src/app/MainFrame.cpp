@@ -5,6 +5,7 @@
 #include "app/CommandTable.h"
 #include "app/FontconfigWarmup.h"
 #include "app/KeyIndicators.h"
+#include "app/RecentFileMenu.h"
 #include "app/MenuStyle.h"
 #include "app/PaneSplitter.h"
 #include "app/StatusBar.h"
@@ -20,12 +21,11 @@
 #include "view/BoardGeometry.h"
 #include "view/KarvoView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -34,14 +34,12 @@ namespace {
 // Twenty-one spaces between the two halves.
 const char kFrameTitle[] = "Lumi式三色围棋Karvo1.1                     …… Lumi three colors Go Lumi围 ……";
 
-// Window styles as the document template gives them.
-constexpr unsigned kStyleCaption = 0x00C00000;
-constexpr unsigned kStyleSysMenu = 0x00080000;
-constexpr unsigned kStyleMinimizeBox = 0x00020000;
-constexpr unsigned kStyleMaximizeBox = 0x00010000;
-constexpr unsigned kStyleOverlappedWindow = 0x00CF0000;
-// Would write the document's name into the title; the frame's title is fixed.
-constexpr unsigned kStyleAddToTitle = 0x8000;
+// The template's overlapped window: caption, system menu, sizing border,
+// minimise and maximise boxes. The title is the frame's own and never shows
+// the document's name.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                         | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                                         | Qt::WindowMaximizeButtonHint;
 
 constexpr unsigned kIndicators[] = {0, StdCmd::IndicatorCaps, StdCmd::IndicatorNum, StdCmd::IndicatorScroll};
 
@@ -54,9 +52,7 @@ CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) :
     m_pActions = std::make_unique<CCommandActions>(this);
     MapFrameCommands();
 
-    CCreateStruct cs{kStyleOverlappedWindow | kStyleAddToTitle};
-    if (!PreCreateWindow(cs))
-        return;
+    setWindowFlags(kWindowFlags);
     // What the window is created with: menu and keys of the resource, and the
     // title of the document string until OnCreate replaces it.
     setWindowTitle(FromUtf8(GetDocString(DocField::WindowTitle)));
@@ -73,7 +69,7 @@ CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) :
     // What the commands' states follow: the record and the modified flag.
     m_doc.SetChangeListener([this] { UpdateCommandUI(); });
     ShowIdle();
-    UpdateLockKeys();
+    m_pKeyIndicators = new CKeyIndicators(this, [this] { UpdateCommandUI(); });
     UpdateCommandUI();
 }
 
@@ -90,22 +86,6 @@ std::unique_ptr<CMainFrame> CMainFrame::LoadFrame(CKarvoDoc& doc, CCmdTarget* pA
     pFrame.reset();
     AfxMessageBox(AfxStr::FailedToCreateDoc);
     return nullptr;
-}
-
-bool CMainFrame::PreCreateWindow(CCreateStruct& cs)
-{
-    cs.style &= ~kStyleAddToTitle;
-    Qt::WindowFlags flags = Qt::Window;
-    if ((cs.style & kStyleCaption) == kStyleCaption)
-        flags |= Qt::WindowTitleHint;
-    if (cs.style & kStyleSysMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (cs.style & kStyleMinimizeBox)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (cs.style & kStyleMaximizeBox)
-        flags |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
-    return true;
 }
 
 int CMainFrame::OnCreate(unsigned nIDResource)
@@ -191,9 +171,8 @@ void CMainFrame::MapFrameCommands()
     MapCheck(StdCmd::ViewToolBar, [this] { return m_wndToolBar && !m_wndToolBar->isHidden(); });
     MapCheck(StdCmd::ViewStatusBar, [this] { return m_wndStatusBar && !m_wndStatusBar->isHidden(); });
     // The lock-key panes are lit while their key is on.
-    MapUpdate(StdCmd::IndicatorCaps, [this] { return m_bCaps; });
-    MapUpdate(StdCmd::IndicatorNum, [this] { return m_bNum; });
-    MapUpdate(StdCmd::IndicatorScroll, [this] { return m_bScroll; });
+    for (unsigned nID : {StdCmd::IndicatorCaps, StdCmd::IndicatorNum, StdCmd::IndicatorScroll})
+        MapUpdate(nID, [this, nID] { return m_pKeyIndicators && m_pKeyIndicators->IsOn(nID); });
 }
 
 void CMainFrame::BuildMenu()
@@ -215,11 +194,8 @@ void CMainFrame::BuildMenu()
         if (!m_pFileMenu)
             m_pFileMenu = pMenu;
     }
-    // The separator that closes the recent files' group.
-    QAction* pPlaceholder = m_pActions->Action(StdCmd::FileMru1);
-    m_recentItems.push_back(pPlaceholder);
-    const QList<QAction*> fileItems = m_pFileMenu->actions();
-    m_pRecentEnd = fileItems.at(fileItems.indexOf(pPlaceholder) + 1);
+    m_pRecentFiles = std::make_unique<CRecentFileMenu>(m_pFileMenu, *m_pActions,
+                                                       [this](QAction* pAction) { ConnectAction(pAction); });
 
     m_pActions->Action(StdCmd::ViewToolBar)->setCheckable(true);
     m_pActions->Action(StdCmd::ViewStatusBar)->setCheckable(true);
@@ -227,15 +203,19 @@ void CMainFrame::BuildMenu()
 
 void CMainFrame::ConnectActions()
 {
-    for (const auto& [nID, pAction] : m_pActions->All()) {
-        const unsigned nCommand = nID;
-        connect(pAction, &QAction::triggered, this, [this, nCommand] { RouteCommand(nCommand); });
-        // The prompt of whatever is highlighted, greyed or not: its own, empty when it has none.
-        connect(pAction, &QAction::hovered, this, [this, pAction] { ShowPrompt(pAction); });
-        // The keys work in the whole window, whether or not a menu or the tool bar shows the command.
-        if (!pAction->shortcuts().isEmpty())
-            addAction(pAction);
-    }
+    for (const auto& entry : m_pActions->All())
+        ConnectAction(entry.second);
+}
+
+void CMainFrame::ConnectAction(QAction* pAction)
+{
+    const unsigned nID = pAction->data().toUInt();
+    connect(pAction, &QAction::triggered, this, [this, nID] { RouteCommand(nID); });
+    // The prompt of whatever is highlighted, greyed or not: its own, empty when it has none.
+    connect(pAction, &QAction::hovered, this, [this, pAction] { ShowPrompt(pAction); });
+    // The keys work in the whole window, whether or not a menu or the tool bar shows the command.
+    if (!pAction->shortcuts().isEmpty())
+        addAction(pAction);
 }
 
 QAction* CMainFrame::GetMenuItem(unsigned nID) const
@@ -256,46 +236,19 @@ QAction* CMainFrame::GetCommandAction(unsigned nID) const
 
 void CMainFrame::SetRecentFileMenu(const QStringList& texts)
 {
-    for (QAction* pAction : m_recentItems)
-        m_pFileMenu->removeAction(pAction);
-    m_recentItems.clear();
-
-    constexpr qsizetype kMaxSlots = StdCmd::FileMruLast - StdCmd::FileMru1 + 1;
-    m_nRecentFiles = static_cast<std::size_t>(std::min(texts.size(), kMaxSlots));
-    auto addItem = [this](unsigned nID, const QString& text) {
-        const bool bNew = m_pActions->Find(nID) == nullptr;
-        QAction* pAction = m_pActions->Action(nID);
-        if (bNew) {
-            connect(pAction, &QAction::triggered, this, [this, nID] { RouteCommand(nID); });
-            connect(pAction, &QAction::hovered, this, [this, pAction] { ShowPrompt(pAction); });
-        }
-        pAction->setText(text);
-        m_pFileMenu->insertAction(m_pRecentEnd, pAction);
-        m_recentItems.push_back(pAction);
-    };
-    if (m_nRecentFiles == 0) {
-        const auto file = MenuTree().front().items;
-        const auto it = std::find_if(file.begin(), file.end(), [](const CMenuItem& item) { return item.nID == StdCmd::FileMru1; });
-        addItem(StdCmd::FileMru1, QString::fromUtf8(it->pszText));
-    }
-    for (std::size_t i = 0; i < m_nRecentFiles; ++i)
-        addItem(StdCmd::FileMru1 + static_cast<unsigned>(i), texts[static_cast<qsizetype>(i)]);
+    m_pRecentFiles->SetFiles(texts);
     UpdateCommandUI();
 }
 
 QStringList CMainFrame::GetRecentFileMenu() const
 {
-    QStringList texts;
-    for (std::size_t i = 0; i < m_nRecentFiles; ++i)
-        texts.push_back(m_recentItems[i]->text());
-    return texts;
+    return m_pRecentFiles->Files();
 }
 
 std::optional<bool> CMainFrame::OnUpdateCmdUI(unsigned nID) const
 {
-    // A recent-file slot without a file (the placeholder among them) is greyed.
-    if (nID >= StdCmd::FileMru1 && nID <= StdCmd::FileMruLast && nID - StdCmd::FileMru1 >= m_nRecentFiles)
-        return false;
+    if (const std::optional<bool> slot = m_pRecentFiles ? m_pRecentFiles->SlotEnabled(nID) : std::nullopt)
+        return slot;
     return CCmdTarget::OnUpdateCmdUI(nID);
 }
 
@@ -352,17 +305,6 @@ void CMainFrame::UpdateCommandUI()
     m_bUpdating = false;
 }
 
-void CMainFrame::UpdateLockKeys()
-{
-    const CLockKeys keys = QueryLockKeys();
-    if (keys.bCaps == m_bCaps && keys.bNum == m_bNum && keys.bScroll == m_bScroll)
-        return;
-    m_bCaps = keys.bCaps;
-    m_bNum = keys.bNum;
-    m_bScroll = keys.bScroll;
-    UpdateCommandUI();
-}
-
 void CMainFrame::ShowPrompt(const QAction* pAction)
 {
     if (m_wndStatusBar)
@@ -377,31 +319,10 @@ void CMainFrame::ShowIdle()
 
 bool CMainFrame::event(QEvent* pEvent)
 {
-    switch (pEvent->type()) {
-    case QEvent::StatusTip:
-        // The message pane follows the highlighted action itself (see
-        // ConnectActions); Qt's own status tips would write over it, and cannot
-        // tell an empty prompt from none.
+    // The message pane follows the highlighted action itself (see
+    // ConnectAction); Qt's own status tips would write over it, and cannot
+    // tell an empty prompt from none.
+    if (pEvent->type() == QEvent::StatusTip)
         return true;
-    case QEvent::Show:
-        // The lock keys change with key events anywhere in the window.
-        if (!m_bWatchingKeys && windowHandle()) {
-            windowHandle()->installEventFilter(this);
-            m_bWatchingKeys = true;
-        }
-        break;
-    case QEvent::WindowActivate:
-        UpdateLockKeys();   // they may have changed in another program
-        break;
-    default:
-        break;
-    }
     return QMainWindow::event(pEvent);
-}
-
-bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
-{
-    if (pEvent->type() == QEvent::KeyRelease)
-        UpdateLockKeys();
-    return QMainWindow::eventFilter(pWatched, pEvent);
 }

@@ -45,6 +45,19 @@ TEST_F(MainFrame, FixedTitleAndTwoPanesOfTheOneDocument)
     EXPECT_EQ(frame.GetActiveView(), frame.GetBoardView());
 }
 
+TEST_F(MainFrame, AnOverlappedWindowWithEveryBox)
+{
+    // Caption, system menu and the close, minimise and maximise boxes; not a
+    // dialog, a tool window or one that stays on top.
+    const Qt::WindowFlags flags = frame.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+    for (Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        EXPECT_TRUE(flags.testFlag(hint)) << hint;
+    EXPECT_FALSE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+}
+
 TEST_F(MainFrame, BoardColumnKeepsItsWidthAndThePanelTakesTheRest)
 {
     ShowAt(1024);

@@ -7,12 +7,13 @@
 #include <QStringList>
 
 #include <memory>
-#include <vector>
 
 class CCommandActions;
 class CKarvoDoc;
 class CKarvoInfoView;
 class CKarvoView;
+class CKeyIndicators;
+class CRecentFileMenu;
 class CStatusBar;
 class CToolBar;
 class CView;
@@ -82,24 +83,18 @@ public:
     std::optional<bool> OnUpdateCmdUI(unsigned nID) const override;
 
 protected:
-    struct CCreateStruct
-    {
-        unsigned style;
-    };
-    bool PreCreateWindow(CCreateStruct& cs);
     int OnCreate(unsigned nIDResource);
     bool OnCreateClient();
 
     bool event(QEvent* pEvent) override;
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void BuildMenu();
     void ConnectActions();
+    void ConnectAction(QAction* pAction);
     void MapFrameCommands();
     void ShowPrompt(const QAction* pAction);
     void ShowIdle();
-    void UpdateLockKeys();
     void OnNullMoveCommand() {}
     void OnNextPane();
     static void ToggleBar(QWidget* pBar);
@@ -119,13 +114,7 @@ private:
     CView* m_pActiveView = nullptr;
 
     QMenu* m_pFileMenu = nullptr;
-    QAction* m_pRecentEnd = nullptr;            // the separator after the recent files
-    std::vector<QAction*> m_recentItems;
-    std::size_t m_nRecentFiles = 0;
-
-    bool m_bWatchingKeys = false;   // the window's key events, for the lock-key panes
-    bool m_bCaps = false;
-    bool m_bNum = false;
-    bool m_bScroll = false;
+    std::unique_ptr<CRecentFileMenu> m_pRecentFiles;
+    CKeyIndicators* m_pKeyIndicators = nullptr;
     bool m_bUpdating = false;
 };
