@@ -2,6 +2,7 @@
 // them honest; and the escapes that let any file name cross the shell channel.
 #include "CommandLineCheck.h"
 #include "RecordLoadCheck.h"
+#include "SgfReadCheck.h"
 #include "ShellCommandCheck.h"
 
 #include "app/shell/ShellCommand.h"
@@ -37,6 +38,7 @@ TEST(FuzzSeeds, PassTheirChecks)
     CheckSeeds("seeds", {[](const std::uint8_t* p, std::size_t n) { return LoadAndPlayRecord(p, n); }});
     CheckSeeds("seeds-shell", {CheckShellMessage, CheckShellCommandRoundTrip});
     CheckSeeds("seeds-command-line", {CheckCommandLine});
+    CheckSeeds("seeds-sgf", {CheckSgfInput});
 }
 
 TEST(ShellCommandEscapes, ControlCharactersInNamesTravelEscaped)
