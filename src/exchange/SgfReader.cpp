@@ -3,7 +3,11 @@
 #include "exchange/SgfFormat.h"
 
 #include "framework/core/Archive.h"
+#include "model/KarvoDoc.h"
 #include "model/TurnSchedule.h"
+
+#include <algorithm>
+#include <unistd.h>
 
 
 namespace {
@@ -280,6 +284,16 @@ std::string ColourWords(const MoveColor& mc)
 }
 
 } // namespace
+
+std::uint32_t SgfEntryLimit()
+{
+    const long nPages = ::sysconf(_SC_PHYS_PAGES);
+    const long nPageSize = ::sysconf(_SC_PAGESIZE);
+    const std::uint64_t nMemory = nPages > 0 && nPageSize > 0 ? std::uint64_t(nPages) * std::uint64_t(nPageSize) : 0;
+    const std::uint64_t nReplayable = nMemory / CKarvoDoc::kMaxBytesPerReplayedEntry;
+    return static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(nReplayable, CKarvoDoc::kMaxRecordEntries, std::uint64_t(INT32_MAX)));
+}
 
 CSgfGame ReadSgf(CByteStream& in, std::uint32_t nMaxEntries)
 {

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> ThroughSgf(const std::vector<std::uint8_t>& file)
     CKarvoDoc doc;
     EXPECT_TRUE(LoadRecord(doc, file.data(), file.size()));
     const std::string sgf = SgfText(doc.m_moves, "1.0.0.1");
-    const CSgfGame game = ReadSgf(sgf.data(), sgf.size(), CKarvoDoc::kMaxRecordEntries);
+    const CSgfGame game = ReadSgf(sgf.data(), sgf.size(), SgfEntryLimit());
     EXPECT_FALSE(game.refusal) << game.refusal->Describe();
     CKarvoDoc back;
     back.m_moves = game.moves;
@@ -38,7 +38,10 @@ std::vector<std::uint8_t> FileOf(const std::vector<BoardPoint>& moves)
 TEST(SgfRoundTrip, GeneratedRecordsComeBackByteForByte)
 {
     std::mt19937 rng(1);
-    std::vector<std::vector<BoardPoint>> records{{}, LongGame(), std::vector<BoardPoint>(70000, PassPoint)};
+    // Past 65535 entries the file's count is escaped; past 2^20 a file opens
+    // only when it holds every entry, as one saved after play at the bound does.
+    std::vector<std::vector<BoardPoint>> records{{}, LongGame(), std::vector<BoardPoint>(70000, PassPoint),
+                                                 std::vector<BoardPoint>(CKarvoDoc::kMaxRecordEntries + 2, {3, 3})};
     for (int size : {1, 2, 59, 60, 61, 63, 67, 68, 69, 200, 1000})
         records.push_back(RandomRecord(rng, size));
     for (const auto& moves : records) {

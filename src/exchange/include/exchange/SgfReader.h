@@ -51,5 +51,10 @@ struct CSgfGame
 // file costs no more than the record it may hold. Throws what the stream throws.
 CSgfGame ReadSgf(CByteStream& in, std::uint32_t nMaxEntries);
 
+// The most entries an SGF may give: as for a record file, a file that holds
+// every entry may hold more than the bound on what a file may claim, as long as
+// the record counts them and the machine can replay them.
+std::uint32_t SgfEntryLimit();
+
 // The same, for bytes in memory.
 CSgfGame ReadSgf(const void* pData, std::size_t nSize, std::uint32_t nMaxEntries);
