@@ -43,3 +43,33 @@ case_boxes_sit_in_the_middle() {
     done
     kill "$pid" && wait "$pid" 2>/dev/null || true
 }
+
+# The root window's pixels under the 编辑 menu's popup, once two shots agree.
+edit_menu_shot() {
+    local shot=$1 x y
+    read -r x y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
+    local area=180x90+$((x + 60))+$((y + 20))
+    import -window root -crop "$area" +repage "$shot"
+    for _ in $(seq 300); do
+        sleep 0.1
+        import -window root -crop "$area" +repage "$work/menu-again.png"
+        same "$shot" "$work/menu-again.png" && return 0
+        mv "$work/menu-again.png" "$shot"
+    done
+    fail "the menu never settled"
+}
+
+# In 编辑, where every item is disabled, the keys' current item shows.
+case_disabled_menu_items_show_as_current() {
+    start_karvo
+    xdotool mousemove --window "$wid" 85 8 click 1
+    edit_menu_shot "$work/menu-open.png"
+    xdotool key Down
+    edit_menu_shot "$work/menu-first.png"
+    same "$work/menu-open.png" "$work/menu-first.png" && fail "the first item does not show as current"
+    xdotool key Down
+    edit_menu_shot "$work/menu-second.png"
+    same "$work/menu-first.png" "$work/menu-second.png" && fail "the second item does not show as current"
+    xdotool key Escape
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+}

@@ -4,7 +4,8 @@
 
 // The menus' style: the application's own, except that a disabled item can be
 // highlighted, by the pointer or the keys, as the program's menus have always
-// allowed. It then shows its prompt, and Enter on it does nothing.
+// allowed. It then shows its prompt, and Enter on it does nothing; it is drawn
+// highlighted, in the disabled text colour, so the keys' place stays visible.
 class CMenuStyle : public QProxyStyle
 {
 public:
@@ -12,4 +13,6 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption* pOption, const QWidget* pWidget,
                   QStyleHintReturn* pReturn) const override;
+    void drawControl(ControlElement element, const QStyleOption* pOption, QPainter* pPainter,
+                     const QWidget* pWidget) const override;
 };
