@@ -59,29 +59,35 @@ std::optional<BoardPoint> CKarvoView::HitTestBoard(QPoint point) const
 
 void CKarvoView::OnLButtonDown(QPoint point)
 {
-    const auto p = HitTestBoard(point);
-    if (!p)
-        return;
-    CKarvoDoc* pDoc = GetDocument();
-    if (pDoc->m_board[p->row][p->col] != Stone::Empty) {
-        AfxMessageBox(Str::MsgOccupied);
-        return;
-    }
-    pDoc->PlayStone(p->row, p->col);
+    if (const auto p = HitTestBoard(point))
+        PlaceStoneAt(*p);
 }
 
 void CKarvoView::OnRButtonDown(QPoint point)
 {
-    const auto p = HitTestBoard(point);
-    if (!p)
-        return;
+    if (const auto p = HitTestBoard(point))
+        RemoveStringAt(*p);
+}
+
+void CKarvoView::PlaceStoneAt(BoardPoint p)
+{
     CKarvoDoc* pDoc = GetDocument();
-    if (pDoc->m_board[p->row][p->col] == Stone::Empty) {
+    if (pDoc->m_board[p.row][p.col] != Stone::Empty) {
+        AfxMessageBox(Str::MsgOccupied);
+        return;
+    }
+    pDoc->PlayStone(p.row, p.col);
+}
+
+void CKarvoView::RemoveStringAt(BoardPoint p)
+{
+    CKarvoDoc* pDoc = GetDocument();
+    if (pDoc->m_board[p.row][p.col] == Stone::Empty) {
         AfxMessageBox(Str::MsgInvalidPoint);
         return;
     }
     // By hand, not a move: nothing is recorded and the document stays as modified as it was.
-    pDoc->RemoveStringAt(*p);
+    pDoc->RemoveStringAt(p);
     pDoc->UpdateAllViews();
 }
 
@@ -113,6 +119,7 @@ QPointF CKarvoView::PressPosition(const QMouseEvent& event) const
 void CKarvoView::mousePressEvent(QMouseEvent* pEvent)
 {
     CView::mousePressEvent(pEvent);   // a press makes this the active view first
+    HideCursor();   // the mouse has taken over
     if (!GetDocument())
         return;
     const QPointF at = PressPosition(*pEvent);

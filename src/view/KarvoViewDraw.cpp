@@ -310,4 +310,7 @@ void CKarvoView::OnDraw(QPainter* pDC)
     }
     DrawLastMoveMarker(pDC, *pDoc, geometry);
     DrawMoveNumbers(pDC, *pDoc, geometry);
+    // Only on the screen, and only once the keyboard asked for it.
+    if (pDC->device() == this && m_cursor.IsDrawn())
+        DrawCursor(pDC, m_cursor.Point(), geometry);
 }

@@ -30,6 +30,10 @@ void CKarvoView::OnGoToMove()
 
 void CKarvoView::keyPressEvent(QKeyEvent* pEvent)
 {
+    if (GetDocument() && OnCursorKey(*pEvent)) {
+        pEvent->accept();
+        return;
+    }
     const std::optional<CKeyCommand> command = CommandForKey(pEvent->key(), pEvent->modifiers());
     if (!command || !GetDocument()) {
         CView::keyPressEvent(pEvent);

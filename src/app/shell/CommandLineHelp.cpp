@@ -37,5 +37,14 @@ QString UsageText()
         "  --help               print this and end\n"
         "  --version            print the version and end\n"
         "\n"
+        "Keys with the board active, beside those of the menus:\n"
+        "  Left, Right          step back, step forward\n"
+        "  Home, End            go to the start, to the end of the record\n"
+        "  Page Up, Page Down   ten moves back, forward\n"
+        "  Ctrl+G               go to a move by its number\n"
+        "  Shift+arrows         show the board's cursor (at the centre at first), move it\n"
+        "  Enter                place the next stone at the cursor, as a left click there\n"
+        "  Delete               remove the string at the cursor, as a right click there\n"
+        "\n"
         "See karvo(6).\n");
 }

@@ -36,4 +36,11 @@ TEST(CommandLineHelp, TheUsageNamesEverySwitchTheProgramKnows)
     }
 }
 
+TEST(CommandLineHelp, TheUsageListsTheBoardsKeys)
+{
+    const QString strUsage = UsageText();
+    for (const char* szKey : {"Left, Right", "Home, End", "Page Up, Page Down", "Ctrl+G", "Shift+arrows", "Enter", "Delete"})
+        EXPECT_TRUE(strUsage.contains(QLatin1String("\n  ") + QLatin1String(szKey) + QLatin1Char(' '))) << szKey;
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/qt/View.h"
 #include "model/KarvoDoc.h"
+#include "view/BoardCursor.h"
 #include "view/BoardGeometry.h"
 #include "view/NavigationKeys.h"
 
@@ -31,6 +32,12 @@ public:
 
     void OnLButtonDown(QPoint point);
     void OnRButtonDown(QPoint point);
+    // What a left and a right click on p do, from the mouse or the keyboard.
+    void PlaceStoneAt(BoardPoint p);
+    void RemoveStringAt(BoardPoint p);
+
+    // The keyboard's cursor (Shift + arrows, Enter, Delete).
+    const CBoardCursor& Cursor() const { return m_cursor; }
 
     // Where the board's own keys and the wheel send their commands: the
     // frame's route (which knows the active pane). Without one, to the view.
@@ -41,12 +48,20 @@ protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
 
 private:
     void MapCommands();
     QPointF PressPosition(const QMouseEvent& event) const;
     void OnAboutPoint();
+    // True when the key was the cursor's.
+    bool OnCursorKey(const QKeyEvent& event);
+    void HideCursor();
+    // Repaints the cursor's square at p (the stone square, with its outline).
+    void UpdateCursorSquare(BoardPoint p);
+    static void DrawCursor(QPainter* pDC, BoardPoint p, const CBoardGeometry& geometry);
     void Navigate(void (CKarvoDoc::*pfnStep)());
     void OnGoToMove();
     // Carries nID up to nTimes, stopping once it is not carried out.
@@ -76,4 +91,5 @@ private:
 
     std::function<bool(unsigned)> m_fnRoute;
     CWheelSteps m_wheel;
+    CBoardCursor m_cursor;
 };
