@@ -73,3 +73,47 @@ case_disabled_menu_items_show_as_current() {
     xdotool key Escape
     kill "$pid" && wait "$pid" 2>/dev/null || true
 }
+
+# The window of Ctrl+G's question, once it shows. Found by its UTF-8 title: in
+# the C locale the legacy title that xdotool matches holds the bytes as Latin-1.
+goto_dialog() {
+    local w
+    for _ in $(seq 600); do
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+            LC_ALL=C.UTF-8 xprop -id "$w" _NET_WM_NAME 2>/dev/null | grep -q '= "转到"$' && echo "$w" && return 0
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# Ctrl+G on a 12-move game: 13 typed stays 13 and goes nowhere (not to move 1);
+# 12 is taken as typed.
+case_goto_takes_the_number_typed_or_none() {
+    record "$work/game.krv" 1 1 1 2 1 3 1 4 1 5 1 6 1 7 1 8 1 9 1 10 1 11 1 12
+    start_karvo "$work/game.krv"
+    board_shot "$work/end.png"
+    keys Home
+    wait_board_changed "$work/end.png"
+    board_shot "$work/start.png"
+    keys ctrl+g
+    local dialog
+    dialog=$(goto_dialog) || fail "no dialog for Ctrl+G"
+    xdotool windowactivate --sync "$dialog" key ctrl+a type 13
+    xdotool key Return
+    # Refused: the question is still there to take a key (a box that had gone
+    # could not be activated), and Escape ends it.
+    xdotool windowactivate --sync "$dialog" key Escape || fail "13 on a 12-move game was taken"
+    for _ in $(seq 600); do
+        xwininfo -id "$dialog" 2>/dev/null | grep -q 'IsViewable' || break
+        sleep 0.1
+    done
+    board_shot "$work/after.png"
+    same "$work/after.png" "$work/start.png" || fail "13 on a 12-move game went somewhere"
+    keys ctrl+g
+    dialog=$(goto_dialog) || fail "no dialog for the second Ctrl+G"
+    xdotool windowactivate --sync "$dialog" key ctrl+a type 12
+    xdotool key Return
+    wait_board "$work/end.png" "move 12 after Ctrl+G"
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+}

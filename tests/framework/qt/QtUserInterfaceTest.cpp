@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,6 +206,82 @@ TEST(QtUserInterface, BoxesSitInTheMiddleOfTheirOwnerAndShowTheirCaption)
         ASSERT_FALSE(box.isEmpty()) << bPrompt;
         EXPECT_LE((box.center() - owner.window.frameGeometry().center()).manhattanLength(), 2) << bPrompt;
         EXPECT_GE(box.width(), 260) << bPrompt;   // room for "Karvo" beside the title bar's buttons
+    }
+}
+
+// Ctrl+G's question: whatever is typed stays as typed; a number out of range
+// leaves OK unavailable and Return goes nowhere, so no other move is reached.
+TEST(QtUserInterface, MoveNumberIsTakenAsTypedOrNotAtAll)
+{
+    Owner owner;
+    CQtUserInterface ui;
+    ui.SetOwner(&owner.window);
+    struct Case
+    {
+        const char* pszTyped;
+        QString shown;
+        std::optional<int> answer;   // after Return
+    };
+    const Case cases[] = {
+        {"70", QStringLiteral("70"), std::nullopt},   // two digits past the end, not move 7
+        {"69", QStringLiteral("69"), std::nullopt},
+        {"100", QStringLiteral("100"), std::nullopt},
+        {"-5", QStringLiteral("-5"), std::nullopt},
+        {"", QString(), std::nullopt},
+        {"x1", QStringLiteral("1"), 1},                // not a digit: not taken
+        {"0", QStringLiteral("0"), 0},
+        {"68", QStringLiteral("68"), 68},
+        {"007", QStringLiteral("007"), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        QString shown;
+        bool bOk = false;
+        bool bStayed = false;
+        QRect box;
+        QTimer::singleShot(0, [&] {
+            auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDialog, nullptr);
+            EXPECT_EQ(pDialog->windowTitle(), QStringLiteral("转到"));
+            auto* pEdit = pDialog->findChild<QLineEdit*>();
+            ASSERT_NE(pEdit, nullptr);
+            EXPECT_EQ(pEdit->text(), QStringLiteral("12"));
+            EXPECT_EQ(pEdit->selectedText(), QStringLiteral("12"));   // typing replaces it
+            QTest::keyClicks(pEdit, QString::fromUtf8(c.pszTyped));
+            if (!*c.pszTyped)
+                QTest::keyClick(pEdit, Qt::Key_Backspace);
+            shown = pEdit->text();
+            bOk = pDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+            box = pDialog->frameGeometry();
+            QTest::keyClick(pEdit, Qt::Key_Return);
+            bStayed = pDialog->isVisible();
+            if (bStayed)
+                pDialog->reject();
+        });
+        const std::optional<int> answer = ui.AskMoveNumber(12, 68);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(bOk, c.answer.has_value());
+        EXPECT_EQ(bStayed, !c.answer.has_value());
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_LE((box.center() - owner.window.frameGeometry().center()).manhattanLength(), 2);
+    }
+}
+
+// Up and Down step the number within the range, from whatever the field holds.
+TEST(QtUserInterface, MoveNumberStepsWithUpAndDownWithinTheRange)
+{
+    CQtUserInterface ui;
+    for (auto [nCurrent, key, nPresses, nExpected] :
+         {std::tuple{67, Qt::Key_Up, 3, 68}, std::tuple{1, Qt::Key_Down, 2, 0}, std::tuple{5, Qt::Key_Up, 1, 6}}) {
+        QTimer::singleShot(0, [key = key, nPresses = nPresses] {
+            auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDialog, nullptr);
+            auto* pEdit = pDialog->findChild<QLineEdit*>();
+            for (int i = 0; i < nPresses; ++i)
+                QTest::keyClick(pEdit, key);
+            QTest::keyClick(pEdit, Qt::Key_Return);
+        });
+        EXPECT_EQ(ui.AskMoveNumber(nCurrent, 68), nExpected) << nCurrent;
     }
 }
 
