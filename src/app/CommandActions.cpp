@@ -22,11 +22,13 @@ QString MenuText(const char* pszText, bool bHasKeys)
 
 CCommandActions::CCommandActions(QObject* pOwner) : m_pOwner(pOwner)
 {
-    for (const CAccelerator& accel : AcceleratorTable()) {
-        QAction* pAction = Action(accel.nID);
-        QList<QKeySequence> keys = pAction->shortcuts();
-        keys.push_back(QKeySequence(accel.keys));
-        pAction->setShortcuts(keys);
+    for (const CCommandRow& row : CommandRows()) {
+        QList<QKeySequence> keys;
+        for (QKeyCombination key : row.keys)
+            if (key.key() != Qt::Key_unknown)
+                keys.push_back(QKeySequence(key));
+        if (!keys.isEmpty())
+            Action(row.nID)->setShortcuts(keys);
     }
     for (const CMenuPopup& popup : MenuTree())
         for (const CMenuItem& item : popup.items)

@@ -4,10 +4,15 @@
 
 #include "app/CommandTable.h"
 #include "framework/core/StandardTexts.h"
+#include "framework/qt/StandardCommands.h"
+#include "resources/CommandIds.h"
 
 #include <QToolButton>
 
 namespace {
+
+using namespace StdCmd;
+using namespace KarvoCmd;
 
 struct ExpectedItem
 {
@@ -25,20 +30,20 @@ const std::vector<ExpectedPopup>& ExpectedMenu()
 {
     static const std::vector<ExpectedPopup> menu = {
         {"文件(&F)",
-         {{57600, "新建(&N)\tCtrl+N"}, {57601, "打开(&O)...\tCtrl+O"}, {57603, "保存(&S)\tCtrl+S"},
-          {57604, "另存为(&A)..."}, {0, ""}, {57607, "打印(&P)...\tCtrl+P"}, {57609, "打印预览(&V)"},
-          {57606, "打印设置(&R)..."}, {0, ""}, {57616, "最近文件"}, {0, ""}, {57665, "退出(&X)"}}},
+         {{FileNew, "新建(&N)\tCtrl+N"}, {FileOpen, "打开(&O)...\tCtrl+O"}, {FileSave, "保存(&S)\tCtrl+S"},
+          {FileSaveAs, "另存为(&A)..."}, {0, ""}, {FilePrint, "打印(&P)...\tCtrl+P"}, {FilePrintPreview, "打印预览(&V)"},
+          {FilePrintSetup, "打印设置(&R)..."}, {0, ""}, {FileMru1, "最近文件"}, {0, ""}, {AppExit, "退出(&X)"}}},
         {"编辑(&E)",
-         {{57643, "撤消(&U)\tCtrl+Z"}, {0, ""}, {57635, "剪切(&T)\tCtrl+X"}, {57634, "复制(&C)\tCtrl+C"},
-          {57637, "粘贴(&P)\tCtrl+V"}}},
-        {"查看(&V)", {{59392, "工具栏(&T)"}, {59393, "状态栏(&S)"}}},
-        {"对弈(&Y)", {{32796, "人人对弈"}, {32799, "人机对弈"}, {32801, "机人对弈"}, {32787, "虚着Pass(P)"}}},
+         {{EditUndo, "撤消(&U)\tCtrl+Z"}, {0, ""}, {EditCut, "剪切(&T)\tCtrl+X"}, {EditCopy, "复制(&C)\tCtrl+C"},
+          {EditPaste, "粘贴(&P)\tCtrl+V"}}},
+        {"查看(&V)", {{ViewToolBar, "工具栏(&T)"}, {ViewStatusBar, "状态栏(&S)"}}},
+        {"对弈(&Y)", {{HumanVsHuman, "人人对弈"}, {HumanVsComputer, "人机对弈"}, {ComputerVsHuman, "机人对弈"}, {Pass, "虚着Pass(P)"}}},
         {"打谱(&D)",
-         {{32772, "后退一步(&B)\tCtrl+T"}, {32773, "前进一步(&F)\tCtrl+F"}, {32776, "退至开始(&S)"},
-          {32777, "进到最后(&E)"}}},
-        {"排局(&P)", {{32788, "空着1手(&1)"}, {32805, "空着3手(&3)"}, {32790, "空着5手(&5)"}, {32806, "空着到60手(&0)"}}},
-        {"手动删吃(&X)", {{32804, "删吃1个棋子(&A)\tCtrl+A"}, {32803, "删吃1个棋串(&N)\tCtrl+D"}}},
-        {"帮助(&H)", {{57664, "关于 Karvo(&A)..."}}},
+         {{StepBack, "后退一步(&B)\tCtrl+T"}, {StepForward, "前进一步(&F)\tCtrl+F"}, {GoToStart, "退至开始(&S)"},
+          {GoToEnd, "进到最后(&E)"}}},
+        {"排局(&P)", {{NullMove, "空着1手(&1)"}, {NullMoves3, "空着3手(&3)"}, {NullMoves5, "空着5手(&5)"}, {NullToMove60, "空着到60手(&0)"}}},
+        {"手动删吃(&X)", {{RemoveStone, "删吃1个棋子(&A)\tCtrl+A"}, {AboutPoint, "删吃1个棋串(&N)\tCtrl+D"}}},
+        {"帮助(&H)", {{AppAbout, "关于 Karvo(&A)..."}}},
     };
     return menu;
 }
@@ -81,9 +86,9 @@ TEST_F(FrameTest, MenuTreeHasEveryPopupAndItemWithItsExactText)
     }
     EXPECT_EQ(frame.FileMenu(), popups.front()->menu());
     // Only the View toggles carry check marks, and both are on at the start.
-    EXPECT_TRUE(frame.GetMenuItem(59392)->isChecked());
-    EXPECT_TRUE(frame.GetMenuItem(59393)->isChecked());
-    EXPECT_FALSE(frame.GetMenuItem(57600)->isCheckable());
+    EXPECT_TRUE(frame.GetMenuItem(ViewToolBar)->isChecked());
+    EXPECT_TRUE(frame.GetMenuItem(ViewStatusBar)->isChecked());
+    EXPECT_FALSE(frame.GetMenuItem(FileNew)->isCheckable());
 }
 
 TEST_F(FrameTest, ToolBarHasTwentyOneButtonsAndThreeSeparatorsInOrder)
@@ -99,12 +104,12 @@ TEST_F(FrameTest, ToolBarHasTwentyOneButtonsAndThreeSeparatorsInOrder)
 
     // 0 marks a separator; the tool tips follow the commands' strings.
     const std::vector<std::pair<unsigned, const char*>> expected = {
-        {57600, "新建"}, {57601, "打开"}, {57603, "保存"}, {0, nullptr},
-        {57635, "剪切"}, {57634, "复制"}, {57637, "粘贴"}, {0, nullptr},
-        {57607, "打印"}, {0, nullptr},
-        {57664, "关于"}, {32776, "到开局"}, {32772, "后退"}, {32773, "前进"}, {32777, "到局末"},
-        {32788, "空着1手"}, {32805, "空着3手"}, {32790, "空着5手"}, {32806, "空着到60手"},
-        {32786, ""}, {32784, ""}, {32803, ""}, {32786, ""}, {32787, "虚着Pass"},
+        {FileNew, "新建"}, {FileOpen, "打开"}, {FileSave, "保存"}, {0, nullptr},
+        {EditCut, "剪切"}, {EditCopy, "复制"}, {EditPaste, "粘贴"}, {0, nullptr},
+        {FilePrint, "打印"}, {0, nullptr},
+        {AppAbout, "关于"}, {GoToStart, "到开局"}, {StepBack, "后退"}, {StepForward, "前进"}, {GoToEnd, "到局末"},
+        {NullMove, "空着1手"}, {NullMoves3, "空着3手"}, {NullMoves5, "空着5手"}, {NullToMove60, "空着到60手"},
+        {Blank, ""}, {DeleteStone, ""}, {AboutPoint, ""}, {Blank, ""}, {Pass, "虚着Pass"},
     };
     const QList<QAction*> items = pBar->actions();
     ASSERT_EQ(items.size(), 24);
@@ -161,23 +166,27 @@ TEST(ToolBarImages, EachButtonShowsItsOwnImageWithTheBackgroundClear)
 TEST(CommandStrings, PromptIsBeforeTheLineBreakAndTooltipAfterIt)
 {
     const std::vector<std::tuple<unsigned, const char*, const char*>> cases = {
-        {32772, "后退一步", "后退"},
-        {32776, "到棋谱还没有落子的开始", "到开局"},
-        {32787, "Pass 1手/虚着1手", "虚着Pass"},
-        {32788, "排局时空着1手Null1", "空着1手"},
-        {32806, "排局时空着到60手Null To 60", "空着到60手"},
-        {32801, "计算机Lumi围程序与人对弈", "人机对弈"},   // the same tool tip as 32799
-        {32784, "删除1个棋子", ""},
-        {32803, "", ""},
-        {32786, "", ""},
-        {57616, "打开该文档", ""},
-        {57665, "退出应用程序；提示保存文档", "退出"},
-        {57681, "切换回前一个窗格", "前一窗格"},
-        {59393, "显示或隐藏状态栏", "显隐状态栏"},
+        {StepBack, "后退一步", "后退"},
+        {GoToStart, "到棋谱还没有落子的开始", "到开局"},
+        {Pass, "Pass 1手/虚着1手", "虚着Pass"},
+        {NullMove, "排局时空着1手Null1", "空着1手"},
+        {NullToMove60, "排局时空着到60手Null To 60", "空着到60手"},
+        {ComputerVsHuman, "计算机Lumi围程序与人对弈", "人机对弈"},   // the same tool tip as HumanVsComputer
+        {DeleteStone, "删除1个棋子", ""},
+        {AboutPoint, "", ""},
+        {Blank, "", ""},
+        {FileMru1, "打开该文档", ""},
+        {AppExit, "退出应用程序；提示保存文档", "退出"},
+        {PrevPane, "切换回前一个窗格", "前一窗格"},
+        {ViewStatusBar, "显示或隐藏状态栏", "显隐状态栏"},
     };
     for (const auto& [nID, prompt, tip] : cases) {
         EXPECT_EQ(CommandPrompt(nID), QString::fromUtf8(prompt)) << nID;
         EXPECT_EQ(CommandTooltip(nID), QString::fromUtf8(tip)) << nID;
+    }
+    // A command's texts are its row's alone: neither string table has them.
+    for (const CCommandRow& row : CommandRows()) {
+        EXPECT_TRUE(LoadString(row.nID).empty()) << row.nID;
     }
     // The unused entries are kept as written, "/n" included.
     EXPECT_EQ(LoadString(32795), "人与人对弈模式/n人人模式");

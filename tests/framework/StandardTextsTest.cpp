@@ -26,7 +26,7 @@ TEST(StandardTexts, LoadStringFindsEitherTableAndFormatsTheArgument)
 {
     EXPECT_EQ(LoadString(Str::MsgOccupied), "禁手!");              // the program's
     EXPECT_EQ(LoadString(AfxStr::Untitled), "无标题");              // the framework's
-    EXPECT_EQ(LoadString(57600), "建立新文档\n新建");                // a standard command's prompt
+    EXPECT_EQ(LoadString(57602), "关闭活动文档\n关闭");              // a prompt of a standard command the program leaves out
     EXPECT_TRUE(LoadString(4242).empty());
     EXPECT_EQ(FormatString(AfxStr::FileNotFound, "/g/a.krv"), "没有找到 /g/a.krv。");
     EXPECT_EQ(FormatString(AfxStr::FileNotFound, "%1"), "没有找到 %1。");   // not expanded again

@@ -6,8 +6,9 @@
 
 namespace {
 
-// Sorted by identifier. Command strings: the status prompt, then after the
-// line break the tool tip.
+// Sorted by identifier. The prompts of the standard commands the program
+// presents are in its command table; the two below it leaves out. A command
+// string is the status prompt, then after the line break the tool tip.
 constexpr CTextEntry kStandardTexts[] = {
     {AfxStr::ButtonYes, "是(&Y)"},
     {AfxStr::ButtonNo, "否(&N)"},
@@ -16,32 +17,11 @@ constexpr CTextEntry kStandardTexts[] = {
     {AfxStr::PrinterNotFound, "找不到打印机 %1。"},
     {AfxStr::PrintFailed, "无法打印到所选的打印机。"},
     {AfxStr::PrintSetupTitle, "打印设置"},
-    {57600, "建立新文档\n新建"},
-    {57601, "打开一个现有文档\n打开"},
     {57602, "关闭活动文档\n关闭"},
-    {57603, "保存活动文档\n保存"},
-    {57604, "将活动文档以一个新文件名保存\n另存为"},
     {57605, "改变打印选项\n页面设置"},
-    {57606, "改变打印机及打印选项\n打印设置"},
-    {57607, "打印活动文档\n打印"},
-    {57609, "显示整页\n打印预览"},
-    {57616, "打开该文档"},
-    {57617, "打开该文档"},
-    {57618, "打开该文档"},
-    {57619, "打开该文档"},
-    {57634, "复制被选对象并将其置于剪贴板上\n复制"},
-    {57635, "剪切被选对象并将其置于剪贴板上\n剪切"},
-    {57637, "插入剪贴板内容\n粘贴"},
-    {57643, "撤消最后一步操作\n撤消"},
-    {57664, "显示程序信息，版本号和版权\n关于"},
-    {57665, "退出应用程序；提示保存文档\n退出"},
-    {57680, "切换到下一个窗格\n下一窗格"},
-    {57681, "切换回前一个窗格\n前一窗格"},
     {59137, "大写"},
     {59138, "数字"},
     {59139, "滚动"},
-    {59392, "显示或隐藏工具栏\n显隐工具栏"},
-    {59393, "显示或隐藏状态栏\n显隐状态栏"},
     {AfxStr::OpenFileTitle, "打开"},
     {AfxStr::SaveFileTitle, "保存为"},
     {AfxStr::AllFilesFilter, "所有文件 (*.*)"},

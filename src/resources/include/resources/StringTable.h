@@ -3,8 +3,8 @@
 #include <string_view>
 
 // The program's own texts, keyed by their identifiers, in UTF-8: the document
-// string, the board's messages, the panel's lines, the about box and the
-// prompts of the program's commands. The framework keeps its standard texts
+// string, the board's messages, the panel's lines and the about box. The
+// commands' prompts and tool tips are in the command table, one row each. The framework keeps its standard texts
 // itself (framework/core/StandardTexts.h), which is also where any text is
 // looked up by identifier.
 namespace Str {
@@ -29,6 +29,23 @@ constexpr unsigned NoFileToPrint = 1122;      // "-p" or "-pt" without a game
 constexpr unsigned RecoverGame = 1131;        // the question offering a journal's game back
 constexpr unsigned GoToMoveCaption = 1132;    // the caption of the box asking for a move number
 constexpr unsigned GoToMoveLabel = 1133;      // its question, %1 the record's length
+// Strings of an earlier command set that no command of the program has: nothing
+// shows them ("/n" in some is as it was written, not a line break).
+constexpr unsigned OldStepBack = 32771;
+constexpr unsigned OldNull1 = 32780;
+constexpr unsigned OldNull2 = 32781;
+constexpr unsigned OldNull5 = 32782;
+constexpr unsigned OldNull10 = 32783;
+constexpr unsigned OldRemoveString = 32785;
+constexpr unsigned OldNullToStart = 32789;
+constexpr unsigned OldNullTo60 = 32791;
+constexpr unsigned OldCaptureStone = 32792;
+constexpr unsigned OldCaptureString = 32793;
+constexpr unsigned OldPassOrTenuki = 32794;
+constexpr unsigned OldHumanVsHumanMode = 32795;
+constexpr unsigned OldHumanVsComputerMode = 32797;
+constexpr unsigned OldComputerVsHumanMode = 32800;
+constexpr unsigned OldPassOne = 32802;
 constexpr unsigned AppName = 57344;           // "Karvo"
 constexpr unsigned Idle = 57345;              // "就绪", the status bar's message when nothing is highlighted
 }

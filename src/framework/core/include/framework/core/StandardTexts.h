@@ -5,7 +5,8 @@
 
 // The framework's standard texts, in UTF-8: the buttons of its prompts, its
 // printing and file-dialog texts, the untitled name, its messages and file
-// errors, and the prompts of the standard commands (by their command ids).
+// errors, and the prompts of the standard commands the program does not
+// present (by their command ids).
 namespace AfxStr {
 // The save prompt's buttons and printing.
 constexpr unsigned ButtonYes = 1105;          // "是(&Y)"
