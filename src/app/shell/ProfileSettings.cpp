@@ -37,14 +37,14 @@ CProfileSettings::CProfileSettings()
         m_pOwnSettings = std::make_unique<QSettings>(m_strFileName, QSettings::IniFormat);
         m_pSettings = m_pOwnSettings.get();
     }
-    m_recentFiles.SetChangedHandler([this] { WriteRecentFiles(); });
+    m_recentFiles.SetChangedHandler([this](const CRecentFileChange& change) { WriteRecentFiles(&change); });
 }
 
 CProfileSettings::CProfileSettings(QSettings& settings)
     : m_pSettings(&settings)
     , m_strFileName(settings.fileName())
 {
-    m_recentFiles.SetChangedHandler([this] { WriteRecentFiles(); });
+    m_recentFiles.SetChangedHandler([this](const CRecentFileChange& change) { WriteRecentFiles(&change); });
 }
 
 CProfileSettings::~CProfileSettings() = default;
@@ -72,7 +72,7 @@ bool CProfileSettings::SaveStdProfileSettings()
 {
     if (m_bRemoved || !m_pSettings)
         return true;
-    m_recentFiles.WriteList(*m_pSettings);
+    WriteRecentFiles(nullptr);
     if (m_nNumPreviewPages != 0) {
         m_pSettings->setValue(QStringLiteral("%1/%2").arg(kSettingsSection, kPreviewPages),
                               m_nNumPreviewPages);
@@ -81,11 +81,20 @@ bool CProfileSettings::SaveStdProfileSettings()
     return m_pSettings->status() == QSettings::NoError;
 }
 
-void CProfileSettings::WriteRecentFiles()
+void CProfileSettings::WriteRecentFiles(const CRecentFileChange* pChange)
 {
     // At once: a kill, a crash or a logout must not lose the session's files.
     if (m_bRemoved || !m_pSettings)
         return;
+    // Another running Karvo may have written the list since it was read here.
+    // The file's list as it is now, with this change made to it, is the list:
+    // written whole (nothing of an older list left beside it) and shown here.
+    m_pSettings->sync();
+    CRecentFileList onFile(m_recentFiles.GetSize());
+    onFile.ReadList(*m_pSettings);
+    if (pChange)
+        onFile.Apply(*pChange);
+    m_recentFiles.Adopt(onFile.Names());
     m_recentFiles.WriteList(*m_pSettings);
     m_pSettings->sync();
 }

@@ -71,35 +71,48 @@ void CRecentFileList::Add(const QString& strPath)
     if (strPath.isEmpty())
         return;
     const QStringList before = m_arrNames;
-    const QString strFull = FullPath(strPath);
-    m_arrNames.removeAll(strFull);
-    m_arrNames.prepend(strFull);
-    while (m_arrNames.size() > m_nSize)
-        m_arrNames.removeLast();
-    Changed(before);
+    const CRecentFileChange change{CRecentFileChange::Kind::Added, FullPath(strPath)};
+    Apply(change);
+    Changed(before, change);
 }
 
 void CRecentFileList::Remove(int nIndex)
 {
     if (nIndex >= 0 && nIndex < GetCount()) {
         const QStringList before = m_arrNames;
-        m_arrNames.removeAt(nIndex);
-        Changed(before);
+        const CRecentFileChange change{CRecentFileChange::Kind::Removed, m_arrNames[nIndex]};
+        Apply(change);
+        Changed(before, change);
     }
 }
 
 bool CRecentFileList::Remove(const QString& strPath)
 {
     const QStringList before = m_arrNames;
-    const bool bRemoved = m_arrNames.removeAll(FullPath(strPath)) > 0;
-    Changed(before);
-    return bRemoved;
+    const CRecentFileChange change{CRecentFileChange::Kind::Removed, FullPath(strPath)};
+    Apply(change);
+    Changed(before, change);
+    return before != m_arrNames;
 }
 
-void CRecentFileList::Changed(const QStringList& before) const
+void CRecentFileList::Apply(const CRecentFileChange& change)
+{
+    m_arrNames.removeAll(change.strPath);
+    if (change.kind == CRecentFileChange::Kind::Added)
+        m_arrNames.prepend(change.strPath);
+    while (m_arrNames.size() > m_nSize)
+        m_arrNames.removeLast();
+}
+
+void CRecentFileList::Adopt(const QStringList& names)
+{
+    m_arrNames = names.mid(0, m_nSize);
+}
+
+void CRecentFileList::Changed(const QStringList& before, const CRecentFileChange& change) const
 {
     if (m_fnChanged && before != m_arrNames)
-        m_fnChanged();
+        m_fnChanged(change);
 }
 
 QString CRecentFileList::GetDisplayName(int nIndex, const QString& strCurDir,

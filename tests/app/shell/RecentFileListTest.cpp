@@ -132,10 +132,13 @@ TEST_F(ProfileTest, WritesTheListAtExitAndThePageCountOnlyWhenSet)
 {
     {
         QSettings settings(FilePath(), QSettings::IniFormat);
-        settings.setValue("Recent File List/File4", "/g/stale.krv");
+        settings.setValue("Recent File List/File1", "/g/gone.krv");
         CProfileSettings profile(settings);
+        profile.LoadStdProfileSettings();
         profile.RecentFiles().Add("/g/a.krv");
         profile.RecentFiles().Add("/g/b.krv");
+        // An entry taken out leaves no key of the longer list behind.
+        EXPECT_TRUE(profile.RecentFiles().Remove("/g/gone.krv"));
         EXPECT_TRUE(profile.SaveStdProfileSettings());
     }
     {
@@ -157,6 +160,46 @@ TEST_F(ProfileTest, WritesTheListAtExitAndThePageCountOnlyWhenSet)
     QSettings written(FilePath(), QSettings::IniFormat);
     EXPECT_EQ(written.value("Settings/PreviewPages").toInt(), 1);
     EXPECT_EQ(written.value("Recent File List/File1").toString(), "/g/b.krv");
+}
+
+// Another running Karvo writes the same file. Each change goes onto the list
+// the file holds then, so the file keeps exactly the four most recent names,
+// most recent first, without duplicates, whichever instance writes last.
+TEST_F(ProfileTest, AnotherInstancesWritesAreKeptAndNothingIsListedTwice)
+{
+    QSettings settings(FilePath(), QSettings::IniFormat);
+    CProfileSettings profile(settings);
+    profile.RecentFiles().Add("/g/pass1.krv");
+    profile.LoadStdProfileSettings();
+    // The other instance, which read pass1 at its start, opened b1 then b2 and
+    // wrote its list as a file of its own (another process's QSettings).
+    const auto writeAsOther = [this](const QByteArray& list) {
+        QFile other(FilePath());
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        other.write("[Recent%20File%20List]\n" + list);
+    };
+    writeAsOther("File1=/g/b2.krv\nFile2=/g/b1.krv\nFile3=/g/pass1.krv\n");
+
+    const auto fileList = [this] {
+        QSettings written(FilePath(), QSettings::IniFormat);
+        written.beginGroup("Recent File List");
+        QStringList list;
+        for (const QString& key : written.childKeys())
+            list << key + "=" + written.value(key).toString();
+        return list.join(' ').toStdString();
+    };
+    profile.RecentFiles().Add("/g/a1.krv");
+    EXPECT_EQ(fileList(), "File1=/g/a1.krv File2=/g/b2.krv File3=/g/b1.krv File4=/g/pass1.krv");
+    EXPECT_EQ(profile.RecentFiles().Names(), (QStringList{"/g/a1.krv", "/g/b2.krv", "/g/b1.krv", "/g/pass1.krv"}));
+
+    // The other one again: it opened a1 too, and took b1 out (it failed to open).
+    writeAsOther("File1=/g/a1.krv\nFile2=/g/b2.krv\nFile3=/g/pass1.krv\n");
+    profile.RecentFiles().Add("/g/b2.krv");
+    EXPECT_EQ(fileList(), "File1=/g/b2.krv File2=/g/a1.krv File3=/g/pass1.krv");
+    // And at the end this one writes what the file holds, not its older list.
+    writeAsOther("File1=/g/c.krv\nFile2=/g/b2.krv\nFile3=/g/a1.krv\nFile4=/g/pass1.krv\n");
+    EXPECT_TRUE(profile.SaveStdProfileSettings());
+    EXPECT_EQ(fileList(), "File1=/g/c.krv File2=/g/b2.krv File3=/g/a1.krv File4=/g/pass1.krv");
 }
 
 // Names that are UTF-8 are written as text, as always; the others as their

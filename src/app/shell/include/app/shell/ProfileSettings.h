@@ -8,7 +8,8 @@ class QSettings;
 
 // The program's persistent settings: the recent-file list and the number of
 // pages print preview shows side by side. Read at start-up; the list is
-// written whenever it changes, everything at the end.
+// written whenever it changes, everything at the end. Other running Karvos
+// share the file: each change goes onto the list as the file holds it then.
 class CProfileSettings
 {
 public:
@@ -43,7 +44,7 @@ public:
     static QString UserFileName();
 
 private:
-    void WriteRecentFiles();
+    void WriteRecentFiles(const CRecentFileChange* pChange);
 
     std::unique_ptr<QSettings> m_pOwnSettings;
     QSettings* m_pSettings;   // null: defaults only

@@ -10,6 +10,14 @@ class QSettings;
 // How many recent files the File menu lists.
 constexpr int kRecentFileCount = 4;
 
+// One change made to the list: a file put at the top, or an entry taken out.
+struct CRecentFileChange
+{
+    enum class Kind { Added, Removed };
+    Kind kind;
+    QString strPath;   // absolute
+};
+
 // The most recently opened games, most recent first, as the File menu shows them.
 class CRecentFileList
 {
@@ -37,18 +45,27 @@ public:
     // "&1 name" for the menu, with any "&" of the name shown as itself.
     QString GetMenuText(int nIndex, const QString& strCurDir, const QString& strHomeDir) const;
 
-    // Called after Add or Remove changed the list (not after ReadList).
-    void SetChangedHandler(std::function<void()> fnChanged) { m_fnChanged = std::move(fnChanged); }
+    // Called with the change after Add or Remove changed the list (not after
+    // ReadList, Apply or Adopt).
+    void SetChangedHandler(std::function<void(const CRecentFileChange&)> fnChanged)
+    {
+        m_fnChanged = std::move(fnChanged);
+    }
+    // The change made to this list, silently: how another copy of the list
+    // (the one in the settings file) takes this one's change.
+    void Apply(const CRecentFileChange& change);
+    // Takes the names as they are (at most the size), silently.
+    void Adopt(const QStringList& names);
 
     void ReadList(QSettings& settings);
     void WriteList(QSettings& settings) const;
 
 private:
-    void Changed(const QStringList& before) const;
+    void Changed(const QStringList& before, const CRecentFileChange& change) const;
 
     int m_nSize;
     QStringList m_arrNames;
-    std::function<void()> m_fnChanged;
+    std::function<void(const CRecentFileChange&)> m_fnChanged;
 };
 
 // Shortens a path to nMax characters, always keeping at least the file name
