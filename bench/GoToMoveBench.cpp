@@ -40,7 +40,7 @@ CKarvoDoc& Doc()
     static CKarvoDoc* s_pDoc = [] {
         auto* pDoc = new CKarvoDoc;
         pDoc->OnNewDocument();
-        pDoc->m_moves = MakeRecord(RecordShape::RandomPoints, kEntries);
+        pDoc->LoadRecord(MakeRecord(RecordShape::RandomPoints, kEntries));
         return pDoc;
     }();
     return *s_pDoc;

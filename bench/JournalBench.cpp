@@ -10,6 +10,7 @@
 // the journal adds to a move on the GUI thread, (JournalMove - Move), is a
 // small part of the plain save at both sizes (unless --no-goals).
 #include "BenchSupport.h"
+#include "DocTestAccess.h"
 #include "app/JournalKeeper.h"
 #include "RecordShapes.h"
 #include "framework/core/JournalFile.h"
@@ -36,7 +37,7 @@ std::string g_strFolder;
 void OnRecord(CKarvoDoc& doc, int size)
 {
     doc.OnNewDocument();
-    doc.m_moves = MakeRecord(RecordShape::RandomPoints, size);
+    doc.LoadRecord(MakeRecord(RecordShape::RandomPoints, size));
     doc.GoToEnd();
     doc.SetPathName(g_strFolder + "/game.krv");
     doc.SetModifiedFlag(true);
@@ -71,7 +72,7 @@ void JournalWrite(benchmark::State& state, int size)
 // One pass in place of the record's last entry: a move that keeps the size.
 void PassAtTheEnd(CKarvoDoc& doc)
 {
-    doc.m_nCurrentMove -= 1;
+    CKarvoDocTestAccess::SetCurrentMove(doc, doc.CurrentMove() - 1);
     doc.PlayPass();
 }
 

@@ -19,10 +19,10 @@ namespace {
 constexpr int kEntries = 1'000'000;
 
 // The board view's part of opening: play the record to its end.
-struct CReplayingView : CDocumentView
+struct CReplayingView : CDocumentObserver
 {
     CKarvoDoc* doc = nullptr;
-    void OnUpdate(CDocumentView*, long) override {}
+    void OnDocumentChanged(DocChange) override {}
     void OnInitialUpdate() override { doc->GoToEnd(); }
 };
 
@@ -32,7 +32,7 @@ std::string RecordFile(RecordShape shape)
                       ("karvo-bench-" + ShapeName(shape) + "-" + std::to_string(getpid()) + ".krv");
     CKarvoDoc doc;
     doc.OnNewDocument();
-    doc.m_moves = MakeRecord(shape, kEntries);
+    doc.LoadRecord(MakeRecord(shape, kEntries));
     CDocumentManager manager(doc, ".krv");
     if (!manager.OnSaveDocument(path.string()))
         std::abort();
@@ -45,13 +45,13 @@ void OpenThroughDocument(benchmark::State& state, RecordShape shape)
     CKarvoDoc doc;
     CReplayingView view;
     view.doc = &doc;
-    doc.AddView(&view);
+    doc.AddObserver(&view);
     CDocumentManager manager(doc, ".krv");
     for (auto _ : state) {
         doc.OnNewDocument();   // not the open file, so each pass reads it again
         if (manager.OpenDocumentFile(path) != OpenResult::Opened)
             state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(doc.m_board);
+        benchmark::DoNotOptimize(doc.CellAt({kCentre, kCentre}));
     }
     std::filesystem::remove(path);
 }
@@ -60,11 +60,11 @@ void ModelGoToEnd(benchmark::State& state, RecordShape shape)
 {
     CKarvoDoc doc;
     doc.OnNewDocument();
-    doc.m_moves = MakeRecord(shape, kEntries);
+    doc.LoadRecord(MakeRecord(shape, kEntries));
     for (auto _ : state) {
         doc.GoToStart();
         doc.GoToEnd();
-        benchmark::DoNotOptimize(doc.m_board);
+        benchmark::DoNotOptimize(doc.CellAt({kCentre, kCentre}));
     }
 }
 

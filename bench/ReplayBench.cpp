@@ -54,16 +54,16 @@ void GoToEnd(benchmark::State& state, RecordShape shape, int size)
 {
     CKarvoDoc doc;
     doc.OnNewDocument();
-    doc.m_moves = MakeRecord(shape, size);
+    doc.LoadRecord(MakeRecord(shape, size));
     const double before = HeapBytesInUse();   // the record itself is not counted
     for (auto _ : state) {
         doc.GoToStart();
         doc.GoToEnd();
-        benchmark::DoNotOptimize(doc.m_board);
+        benchmark::DoNotOptimize(doc.CellAt({kCentre, kCentre}));
     }
     state.counters["heap_MB"] = (HeapBytesInUse() - before) / 1e6;
-    state.counters["record_MB"] = static_cast<double>(doc.m_moves.capacity() * sizeof(BoardPoint)) / 1e6;
-    state.counters["strings"] = static_cast<double>(doc.m_strings.Count());
+    state.counters["record_MB"] = static_cast<double>(doc.Moves().capacity() * sizeof(BoardPoint)) / 1e6;
+    state.counters["strings"] = static_cast<double>(doc.Strings().Count());
     state.SetItemsProcessed(state.iterations() * size);
 }
 
@@ -71,13 +71,13 @@ void StepBackAtEnd(benchmark::State& state, RecordShape shape, int size)
 {
     CKarvoDoc doc;
     doc.OnNewDocument();
-    doc.m_moves = MakeRecord(shape, size);
+    doc.LoadRecord(MakeRecord(shape, size));
     for (auto _ : state) {
         state.PauseTiming();
         doc.GoToEnd();
         state.ResumeTiming();
         doc.StepBack();
-        benchmark::DoNotOptimize(doc.m_board);
+        benchmark::DoNotOptimize(doc.CellAt({kCentre, kCentre}));
     }
     state.SetItemsProcessed(state.iterations() * size);
 }

@@ -1,4 +1,5 @@
 #include "PlayAgainstReference.h"
+#include "DocTestAccess.h"
 
 #include "RecordBytes.h"
 #include "ReferenceComparison.h"
@@ -46,18 +47,12 @@ std::int64_t CompactionSlack(int mode)
     return 4096;                           // hardly ever, on records this size
 }
 
-// The cells of the grid sit right before these fields: a write past the grid shows here.
-bool FieldsBesideTheGridIntact(const CKarvoDoc& doc)
-{
-    return doc.m_nOriginX == 100 && doc.m_nOriginY == 30 && doc.m_nCellSize == 30;
-}
-
 // Save, start afresh and open the saved record, as the user would; the
 // reference starts afresh too but keeps what the document keeps.
 std::string Reopen(CKarvoDoc& doc, CReferenceGame& ref)
 {
     const std::vector<std::uint8_t> bytes = SaveRecord(doc);
-    const std::size_t n = doc.m_moves.size();
+    const std::size_t n = doc.Moves().size();
     if (bytes.size() != (n < 0xFFFF ? 2 : 6) + 8 * n)
         return "the saved record has " + std::to_string(bytes.size()) + " bytes";
     if (!LoadRecord(doc, bytes.data(), bytes.size()))
@@ -85,11 +80,11 @@ std::int64_t JoinsOf(const CKarvoDoc& doc, std::uint8_t op)
     case kStepForward:
         return 1;
     case kNullMoves:
-        return mode == 15 ? std::max(0, 60 - doc.m_nCurrentMove) : 1 + 2 * (mode % 3);
+        return mode == 15 ? std::max(0, 60 - doc.CurrentMove()) : 1 + 2 * (mode % 3);
     case kStepBack:
-        return doc.m_nCurrentMove;
+        return doc.CurrentMove();
     case kGoToEnd:
-        return doc.MoveCount() - doc.m_nCurrentMove;
+        return doc.MoveCount() - doc.CurrentMove();
     case kSearchOrReopen:
         return mode < 15 ? 0 : doc.MoveCount();
     default:
@@ -127,7 +122,7 @@ private:
 // after an operation walks every string.
 std::int64_t Player::WorkOf(std::uint8_t op) const
 {
-    return 1 + m_doc.m_strings.Count() / kStringsPerWork +
+    return 1 + m_doc.Strings().Count() / kStringsPerWork +
            JoinsOf(m_doc, op) * (m_bCompactEveryJoin ? kCompactionWork : 1) + (op == kReopen ? kReopenWork : 0);
 }
 
@@ -188,7 +183,7 @@ void Player::Play(std::uint8_t op, BoardPoint p)
         break;
     case kCompaction:
         m_bCompactEveryJoin = mode == 0;
-        m_doc.m_strings.SetCompactionSlack(CompactionSlack(mode));
+        CKarvoDocTestAccess::Strings(m_doc).SetCompactionSlack(CompactionSlack(mode));
         break;
     default:
         if (op == kReopen)
@@ -225,11 +220,9 @@ std::string At(int step, std::uint8_t op, const std::string& err)
 std::string PlayAgainstReference(CKarvoDoc& doc, const std::uint8_t* pScript, std::size_t nSize)
 {
     CReferenceGame ref;
-    ref.moves = doc.m_moves;
+    ref.moves = doc.Moves();
     doc.GoToEnd();
     ref.GoToEnd();
-    if (!FieldsBesideTheGridIntact(doc))
-        return "after opening: the fields beside the grid changed";
     if (std::string err = DifferenceFromReference(doc, ref, true); !err.empty())
         return "after opening: " + err;
 
@@ -245,8 +238,6 @@ std::string PlayAgainstReference(CKarvoDoc& doc, const std::uint8_t* pScript, st
             continue;
         if (!player.Error().empty())
             return At(step, op, player.Error());
-        if (!FieldsBesideTheGridIntact(doc))
-            return At(step, op, "the fields beside the grid changed");
         if (std::string err = DifferenceFromReference(doc, ref, player.EverySearch()); !err.empty())
             return At(step, op, err);
     }

@@ -48,7 +48,7 @@ TEST(RecordScript, EachKindOfByteDrivesItsOperation)
         doc.OnNewDocument();
         ASSERT_EQ(PlayAgainstReference(doc, c.script.data(), c.script.size()), "");
         EXPECT_EQ(doc.MoveCount(), c.want.moves);
-        EXPECT_EQ(doc.m_nCurrentMove, c.want.current);
+        EXPECT_EQ(doc.CurrentMove(), c.want.current);
         EXPECT_EQ(doc.CellAt(c.want.cell), c.want.color);
     }
 }
@@ -57,10 +57,10 @@ TEST(RecordScript, OpensTheRecordItIsGivenFirst)
 {
     CKarvoDoc doc;
     doc.OnNewDocument();
-    doc.m_moves = {{3, 3}, {3, 4}, {21, 21}};
+    doc.LoadRecord({{3, 3}, {3, 4}, {21, 21}});
     const Script script = {0xA0};
     ASSERT_EQ(PlayAgainstReference(doc, script.data(), script.size()), "");
-    EXPECT_EQ(doc.m_nCurrentMove, 2);
+    EXPECT_EQ(doc.CurrentMove(), 2);
     EXPECT_EQ(doc.CellAt({3, 4}), Stone::White);
 }
 
@@ -72,8 +72,8 @@ TEST(RecordScript, StopsWhenItsWorkIsSpent)
     CKarvoDoc doc;
     doc.OnNewDocument();
     ASSERT_EQ(PlayAgainstReference(doc, script.data(), script.size()), "");
-    EXPECT_GT(doc.m_nCurrentMove, 0);
-    EXPECT_LT(doc.m_nCurrentMove, 60);
+    EXPECT_GT(doc.CurrentMove(), 0);
+    EXPECT_LT(doc.CurrentMove(), 60);
 }
 
 } // namespace

@@ -89,12 +89,12 @@ std::string LoadAndPlayRecord(const std::uint8_t* pData, std::size_t nSize, std:
     if (head.refused) {
         if (bLoaded)
             return "a count the record cannot hold loaded";
-        return doc.m_moves.empty() ? std::string() : "a refused file left entries";
+        return doc.Moves().empty() ? std::string() : "a refused file left entries";
     }
     if (!bLoaded)
         return "the file was refused";
     const std::vector<BoardPoint> entries = EntriesOf(pData, head);
-    if (doc.m_moves != entries)
+    if (doc.Moves() != entries)
         return "the record differs from the file's entries";
     if (SaveRecord(doc) != FileOf(entries))
         return "the record is saved differently";

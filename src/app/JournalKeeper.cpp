@@ -8,19 +8,21 @@
 CJournalKeeper::CJournalKeeper(CKarvoDoc& doc, std::string strFolder, CFileCalls& calls)
     : m_doc(doc), m_strFolder(std::move(strFolder)), m_writer(m_strFolder, calls), m_nJournalled(doc.RecordRevision())
 {
-    m_doc.AddWatcher(this);
+    m_doc.AddObserver(this);
 }
 
 CJournalKeeper::~CJournalKeeper()
 {
-    m_doc.RemoveWatcher(this);
+    m_doc.RemoveObserver(this);
     if (m_bGivenUp || !m_doc.IsModified())
         m_writer.Remove();
     // The writer finishes what it was given before it goes.
 }
 
-void CJournalKeeper::OnDocumentChanged()
+void CJournalKeeper::OnDocumentChanged(DocChange changes)
 {
+    if (!Any(changes, DocChange::Record | DocChange::Modified | DocChange::PathTitle))
+        return;   // the position alone: what the journal holds is the same
     if (!m_doc.IsModified()) {
         // Nothing unsaved: saved, new, or opened (loading is no change of the user's).
         m_nJournalled = m_doc.RecordRevision();
@@ -34,9 +36,9 @@ void CJournalKeeper::OnDocumentChanged()
     m_bGivenUp = false;
     // A copy of the record is all the move waits for; the bytes are made and
     // saved on the writer's thread.
-    m_writer.Write([moves = m_doc.m_moves, path = m_doc.GetPathName(), title = m_doc.GetTitle()]() mutable {
+    m_writer.Write([moves = m_doc.Moves(), path = m_doc.GetPathName(), title = m_doc.GetTitle()]() mutable {
         CKarvoDoc contents;
-        contents.m_moves = std::move(moves);
+        contents.LoadRecord(std::move(moves));
         return JournalBytesOf(contents, path, title);
     });
 }

@@ -66,8 +66,7 @@ CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) :
     setGeometry(NormalGeometry());
     m_bCreated = true;
 
-    // What the commands' states follow: the record and the modified flag.
-    m_doc.SetChangeListener([this] { UpdateCommandUI(); });
+    m_doc.AddObserver(this);
     ShowIdle();
     m_pKeyIndicators = new CKeyIndicators(this, [this] { UpdateCommandUI(); });
     UpdateCommandUI();
@@ -75,7 +74,13 @@ CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) :
 
 CMainFrame::~CMainFrame()
 {
-    m_doc.SetChangeListener(nullptr);
+    m_doc.RemoveObserver(this);
+}
+
+void CMainFrame::OnDocumentChanged(DocChange changes)
+{
+    if (Any(changes, DocChange::Position | DocChange::Record | DocChange::Modified))
+        UpdateCommandUI();
 }
 
 std::unique_ptr<CMainFrame> CMainFrame::LoadFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource)

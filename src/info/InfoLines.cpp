@@ -3,7 +3,6 @@
 #include "framework/core/StandardTexts.h"
 #include "resources/StringTable.h"
 #include "model/KarvoDoc.h"
-#include "model/TurnSchedule.h"
 
 namespace {
 
@@ -18,31 +17,29 @@ std::string Formatted(unsigned nID, std::int64_t n)
 
 } // namespace
 
-std::vector<CInfoLine> ComposeInfoLines(CKarvoDoc& doc)
+std::vector<CInfoLine> ComposeInfoLines(const CKarvoDoc& doc)
 {
     std::vector<CInfoLine> lines;
-    lines.push_back({kLeft, 20, Formatted(Str::InfoRound, doc.m_nRound)});
-    lines.push_back({kLeft, 45, Formatted(Str::InfoMove, doc.m_nCurrentMove)});
+    lines.push_back({kLeft, 20, Formatted(Str::InfoRound, doc.Round())});
+    lines.push_back({kLeft, 45, Formatted(Str::InfoMove, doc.CurrentMove())});
 
     // Only a single pass since the last drawing shows as a pass; two or more
     // undrawn passes fall back to the coordinate form.
-    if (doc.m_nJustPassed == 1) {
-        lines.push_back({kLeft, kLastMoveTop, doc.m_strLastColor + Formatted(Str::InfoPassed, doc.m_nCurrentMove)});
-    } else if (doc.m_nCurrentMove > 0) {
+    if (doc.JustPassed() == 1) {
+        lines.push_back({kLeft, kLastMoveTop, doc.LastColor() + Formatted(Str::InfoPassed, doc.CurrentMove())});
+    } else if (doc.CurrentMove() > 0) {
         lines.push_back({kLeft, kLastMoveTop,
-                         doc.m_strLastColor + std::to_string(doc.m_nCurrentMove) + "."
-                             + std::to_string(doc.m_nLastX) + std::to_string(doc.m_nLastY)});
+                         doc.LastColor() + std::to_string(doc.CurrentMove()) + "." + std::to_string(doc.LastX())
+                             + std::to_string(doc.LastY())});
     }
 
-    for (int k = 1; k <= 4; ++k) {
-        const std::int64_t m = static_cast<std::int64_t>(doc.m_nCurrentMove) + k;
-        doc.m_strComingColor = std::string(ColorOfMove(m).name);
-        lines.push_back({kLeft, kLastMoveTop + kLineStep * k, doc.m_strComingColor + Formatted(Str::InfoComing, m)});
+    const auto coming = doc.ComingColors();
+    for (int k = 1; k <= CKarvoDoc::kComingMoves; ++k) {
+        const std::int64_t m = static_cast<std::int64_t>(doc.CurrentMove()) + k;
+        lines.push_back({kLeft, kLastMoveTop + kLineStep * k,
+                         std::string(coming[static_cast<std::size_t>(k - 1)]) + Formatted(Str::InfoComing, m)});
     }
 
-    if (doc.m_nJustPassed == 1)
-        doc.m_nJustPassed = 0;
-
-    lines.push_back({kLeft, 330, Formatted(Str::InfoPassTotal, doc.m_nPassCount)});
+    lines.push_back({kLeft, 330, Formatted(Str::InfoPassTotal, doc.PassCount())});
     return lines;
 }

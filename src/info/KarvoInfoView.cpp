@@ -24,4 +24,6 @@ void CKarvoInfoView::OnDraw(QPainter* pDC)
     const int ascent = pDC->fontMetrics().ascent();
     for (const CInfoLine& line : ComposeInfoLines(*pDoc))
         pDC->drawText(QPoint(line.x, line.y + ascent), QString::fromStdString(line.strText));
+    // A single pass shows once: what happened since the panel was last drawn.
+    pDoc->PassLineShown();
 }

@@ -1,5 +1,8 @@
 #include "model/KarvoDoc.h"
 
+#include "model/TurnSchedule.h"
+
+#include <algorithm>
 
 CKarvoDoc::CKarvoDoc() = default;
 
@@ -7,9 +10,11 @@ CKarvoDoc::~CKarvoDoc() = default;
 
 void CKarvoDoc::DeleteContents()
 {
+    const CChangeBatch batch(*this);
     ResetBoard();
     m_strings.ReleaseStorage();   // a long game's strings need not outlive it
     std::vector<BoardPoint>().swap(m_moves);
+    UpdateAllViews(DocChange::Record);
 }
 
 void CKarvoDoc::ClearBoard()
@@ -18,10 +23,12 @@ void CKarvoDoc::ClearBoard()
         for (int col = 0; col < kGridSize; ++col)
             m_board[row][col] = ResetValueOf(row, col);
     m_strings.Clear();
+    UpdateAllViews(DocChange::Position);
 }
 
 void CKarvoDoc::ResetBoard()
 {
+    const CChangeBatch batch(*this);
     ClearBoard();
     m_nCurrentMove = 0;
     m_nRound = 0;
@@ -42,4 +49,39 @@ void CKarvoDoc::RemoveStringAt(BoardPoint p)
     const CellSet emptied = m_strings.RemoveListing(p);
     StoneColor* grid = Grid();
     emptied.ForEach([grid](int cell) { grid[cell] = Stone::Empty; });
+    UpdateAllViews(DocChange::Position);
+}
+
+std::vector<BoardPoint> CKarvoDoc::StringAt(BoardPoint p) const
+{
+    // Finding it tidies the listings, which changes nothing they say.
+    auto& strings = const_cast<CStoneStrings&>(m_strings);
+    const CStoneStrings::StringId id = strings.FirstListing(p);
+    if (id == CStoneStrings::kNone)
+        return {};
+    std::vector<BoardPoint> points = m_strings.PointsOf(id);
+    std::sort(points.begin(), points.end(),
+              [](BoardPoint a, BoardPoint b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    return points;
+}
+
+std::array<std::string_view, CKarvoDoc::kComingMoves> CKarvoDoc::ComingColors() const
+{
+    std::array<std::string_view, kComingMoves> names;
+    for (int k = 1; k <= kComingMoves; ++k)
+        names[k - 1] = ColorOfMove(static_cast<std::int64_t>(m_nCurrentMove) + k).name;
+    return names;
+}
+
+void CKarvoDoc::LoadRecord(std::vector<BoardPoint> moves)
+{
+    m_moves = std::move(moves);
+    m_nCurrentMove = std::min(m_nCurrentMove, MoveCount());
+    UpdateAllViews(DocChange::Record);
+}
+
+void CKarvoDoc::PassLineShown()
+{
+    if (m_nJustPassed == 1)
+        m_nJustPassed = 0;
 }

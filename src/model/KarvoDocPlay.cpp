@@ -15,6 +15,8 @@ void CKarvoDoc::RecordMove(BoardPoint p)
 
 void CKarvoDoc::MakeMove(BoardPoint p, bool bWritesCell)
 {
+    // The flag, the record and the position: one notice.
+    const CChangeBatch batch(*this);
     m_nCurrentMove += 1;
     const MoveColor mc = ColorOfMove(m_nCurrentMove);
     if (bWritesCell)
@@ -23,7 +25,7 @@ void CKarvoDoc::MakeMove(BoardPoint p, bool bWritesCell)
     m_nRound = mc.round;
     RecordMove(p);
     MergeStringsAt(p);
-    UpdateAllViews();
+    UpdateAllViews(DocChange::Position | DocChange::Record);
 }
 
 void CKarvoDoc::PlayStone(std::int32_t row, std::int32_t col)

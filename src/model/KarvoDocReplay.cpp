@@ -23,6 +23,7 @@ bool CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
     m_strLastColor = last.name;
     m_nCurrentMove = end;
     m_nRound = last.round;
+    UpdateAllViews(DocChange::Position);
     return lastInGrid >= 0;
 }
 
@@ -42,6 +43,7 @@ void CKarvoDoc::StepBack()
     if (m_nCurrentMove == 0)
         return;
     const std::int32_t target = m_nCurrentMove - 1;
+    const CChangeBatch batch(*this);
     ClearBoard();
     ReplayRange(0, target);
     // With nothing replayed the last-move values stay those of the move taken back.
@@ -58,6 +60,7 @@ void CKarvoDoc::GoToMove(std::int32_t n)
 {
     n = std::clamp(n, 0, MoveCount());
     const std::int32_t from = m_nCurrentMove;
+    const CChangeBatch batch(*this);
     if (n >= from) {
         ReplayRange(from, n);   // stepping forward adds the entries one by one
         return;

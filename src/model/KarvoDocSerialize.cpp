@@ -87,4 +87,5 @@ void CKarvoDoc::Serialize(CArchive& ar)
         }
     }
     m_moves.swap(moves);
+    UpdateAllViews(DocChange::Record);
 }

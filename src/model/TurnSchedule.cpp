@@ -1,28 +1,5 @@
 #include "model/TurnSchedule.h"
 
-namespace {
-
-constexpr std::string_view kBlack = "黑";
-constexpr std::string_view kWhite = "白";
-constexpr std::string_view kThirdA = "花";
-constexpr std::string_view kThirdB = "华";
-
-struct CyclePlace
-{
-    StoneColor color;
-    std::string_view name;
-    std::int32_t roundInCycle;
-};
-
-// Indexed by phase 0..7: black, white, third, black, white, black, third, white from phase 1.
-constexpr CyclePlace kCycle[8] = {
-    {Stone::White, kWhite, 3}, {Stone::Black, kBlack, 1}, {Stone::White, kWhite, 1},
-    {Stone::Third, kThirdA, 1}, {Stone::Black, kBlack, 2}, {Stone::White, kWhite, 2},
-    {Stone::Black, kBlack, 3}, {Stone::Third, kThirdB, 3},
-};
-
-} // namespace
-
 MoveColor ColorOfMove(std::int64_t n)
 {
     MoveColor mc;
@@ -31,7 +8,7 @@ MoveColor ColorOfMove(std::int64_t n)
     if (n <= kOpeningMoves) {
         const bool odd = n % 2 == 1;
         mc.color = odd ? Stone::Black : Stone::White;
-        mc.name = odd ? kBlack : kWhite;
+        mc.name = odd ? ColorName::Black : ColorName::White;
         mc.round = static_cast<std::int32_t>((n + 1) / 2);
         return mc;
     }

@@ -24,7 +24,7 @@ void CKarvoView::MapCommands()
     MapCommand(KarvoCmd::GoToEnd, [this] { Navigate(&CKarvoDoc::GoToEnd); });
     MapCommand(KarvoCmd::GoToMove, [this] { OnGoToMove(); });
     MapUpdate(KarvoCmd::GoToMove, [this] { return GetDocument() && GetDocument()->MoveCount() > 0; });
-    // The play operations repaint every view themselves.
+    // Each document operation tells every view itself.
     MapCommand(KarvoCmd::Pass, [this] { GetDocument()->PlayPass(); });
     MapCommand(KarvoCmd::NullMove, [this] { GetDocument()->PlayNullMoves(1); });
     MapCommand(KarvoCmd::NullMoves3, [this] { GetDocument()->PlayNullMoves(3); });
@@ -38,18 +38,14 @@ void CKarvoView::MapCommands()
 
 void CKarvoView::Navigate(void (CKarvoDoc::*pfnStep)())
 {
-    CKarvoDoc* pDoc = GetDocument();
-    (pDoc->*pfnStep)();
-    pDoc->UpdateAllViews();
+    (GetDocument()->*pfnStep)();
 }
 
 void CKarvoView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    if (CKarvoDoc* pDoc = GetDocument()) {
+    if (CKarvoDoc* pDoc = GetDocument())
         pDoc->GoToEnd();
-        pDoc->UpdateAllViews();
-    }
 }
 
 std::optional<BoardPoint> CKarvoView::HitTestBoard(QPoint point) const
@@ -72,7 +68,7 @@ void CKarvoView::OnRButtonDown(QPoint point)
 void CKarvoView::PlaceStoneAt(BoardPoint p)
 {
     CKarvoDoc* pDoc = GetDocument();
-    if (pDoc->m_board[p.row][p.col] != Stone::Empty) {
+    if (pDoc->CellAt(p) != Stone::Empty) {
         AfxMessageBox(Str::MsgOccupied);
         return;
     }
@@ -82,19 +78,18 @@ void CKarvoView::PlaceStoneAt(BoardPoint p)
 void CKarvoView::RemoveStringAt(BoardPoint p)
 {
     CKarvoDoc* pDoc = GetDocument();
-    if (pDoc->m_board[p.row][p.col] == Stone::Empty) {
+    if (pDoc->CellAt(p) == Stone::Empty) {
         AfxMessageBox(Str::MsgInvalidPoint);
         return;
     }
     // By hand, not a move: nothing is recorded and the document stays as modified as it was.
     pDoc->RemoveStringAt(p);
-    pDoc->UpdateAllViews();
 }
 
 void CKarvoView::OnAboutPoint()
 {
     // Answers about the upper-left star point only, whatever was clicked last.
-    const bool bOccupied = GetDocument()->m_board[4][4] != Stone::Empty;
+    const bool bOccupied = GetDocument()->CellAt({4, 4}) != Stone::Empty;
     AfxMessageBox(bOccupied ? Str::MsgValidPoint : Str::MsgInvalidPoint);
 }
 

@@ -64,7 +64,7 @@ bool HasStones(const CKarvoDoc& doc)
 {
     for (int r = kBoardFirst; r <= kBoardLast; ++r)
         for (int c = kBoardFirst; c <= kBoardLast; ++c)
-            if (doc.m_board[r][c] >= Stone::Black && doc.m_board[r][c] <= Stone::Third)
+            if (doc.CellAt({r, c}) >= Stone::Black && doc.CellAt({r, c}) <= Stone::Third)
                 return true;
     return false;
 }
@@ -115,8 +115,7 @@ bool IsWholeRatio(qreal dpr)
 
 CBoardGeometry CKarvoView::Geometry() const
 {
-    const CKarvoDoc* pDoc = GetDocument();
-    return {pDoc->m_nOriginX, pDoc->m_nOriginY, pDoc->m_nCellSize};
+    return kBoardGeometry;
 }
 
 bool CKarvoView::OnEraseBkgnd(QPainter*)
@@ -219,7 +218,7 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
         int lefts[kSquares];
         const QImage* pStones[kSquares];
         for (int c = kBoardFirst; c <= kBoardLast; ++c) {
-            const StoneColor v = doc.m_board[r][c];
+            const StoneColor v = doc.CellAt({r, c});
             lefts[c - kBoardFirst] = DevicePoint(geometry.StoneOrigin({r, c}), dpr).x();
             pStones[c - kBoardFirst] = v >= Stone::Black && v <= Stone::Third ? &stones[v - Stone::Black] : nullptr;
         }
@@ -246,9 +245,10 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
 
 void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry)
 {
-    if (doc.m_nCurrentMove <= 0 || static_cast<std::size_t>(doc.m_nCurrentMove) > doc.m_moves.size())
+    const std::vector<BoardPoint>& moves = doc.Moves();
+    if (doc.CurrentMove() <= 0 || static_cast<std::size_t>(doc.CurrentMove()) > moves.size())
         return;
-    const BoardPoint e = doc.m_moves[static_cast<std::size_t>(doc.m_nCurrentMove - 1)];
+    const BoardPoint e = moves[static_cast<std::size_t>(doc.CurrentMove() - 1)];
     if (!HasPlaceOnBoard(e))
         return;
     // It marks the point, not the stone: a stone removed by hand keeps its marker.
@@ -265,7 +265,8 @@ void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const C
 
 void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry)
 {
-    const int nApplied = std::min<int>(doc.m_nCurrentMove, static_cast<int>(doc.m_moves.size()));
+    const std::vector<BoardPoint>& moves = doc.Moves();
+    const int nApplied = std::min<int>(doc.CurrentMove(), static_cast<int>(moves.size()));
     const int n = std::min(nApplied, kNumberedMoves);
     if (n <= 0)
         return;   // nothing to number: the font is not even loaded
@@ -276,8 +277,8 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
     // Newest first, so where two entries share a point the older number ends on top.
     for (int i = 0; i < n; ++i) {
         const int k = nApplied - i;
-        const BoardPoint e = doc.m_moves[static_cast<std::size_t>(k - 1)];
-        if (!HasPlaceOnBoard(e) || doc.m_board[e.row][e.col] == Stone::Empty)
+        const BoardPoint e = moves[static_cast<std::size_t>(k - 1)];
+        if (!HasPlaceOnBoard(e) || doc.CellAt(e) == Stone::Empty)
             continue;
         const CPixelPoint at = geometry.NumberOrigin(e);
         pDC->drawText(QPoint(at.x, at.y + ascent), QString::number(k));

@@ -21,11 +21,10 @@ void CKarvoView::RouteRepeated(unsigned nID, int nTimes)
 void CKarvoView::OnGoToMove()
 {
     CKarvoDoc* pDoc = GetDocument();
-    const std::optional<int> n = UserInterface().AskMoveNumber(pDoc->m_nCurrentMove, pDoc->MoveCount());
+    const std::optional<int> n = UserInterface().AskMoveNumber(pDoc->CurrentMove(), pDoc->MoveCount());
     if (!n)
         return;
-    pDoc->GoToMove(*n);   // one replay
-    pDoc->UpdateAllViews();   // one repaint
+    pDoc->GoToMove(*n);   // one replay, one notice
 }
 
 void CKarvoView::keyPressEvent(QKeyEvent* pEvent)

@@ -55,7 +55,7 @@ TEST_F(AppTest, ATerminationSignalLeavesTheLoopWithoutAskingAndKeepsTheGame)
         EXPECT_TRUE(ui.prompts.empty());
         // The game was not closed: it is there, unsaved, for the recovery.
         EXPECT_TRUE(app->GetDocument().IsModified());
-        EXPECT_EQ(app->GetDocument().m_nCurrentMove, 3);
+        EXPECT_EQ(app->GetDocument().CurrentMove(), 3);
         EXPECT_TRUE(Frame()->isVisible());
         EXPECT_EQ(app->ExitInstance(), 0);
         EXPECT_EQ(Stored(Settings(), "Recent File List/File1").toString().toStdString(), game);

@@ -1,5 +1,7 @@
 // The board's keys and wheel, as real events to the window, in each pane.
 #include "FrameFixture.h"
+#include "Redraws.h"
+#include "DocTestAccess.h"
 #include "framework/FileTestSupport.h"
 #include "resources/CommandIds.h"
 #include "view/KarvoView.h"
@@ -11,10 +13,14 @@ namespace {
 
 constexpr int kMoves = 25;
 
-struct UpdateCounter : CDocumentView
+struct UpdateCounter : CDocumentObserver
 {
     int n = 0;
-    void OnUpdate(CDocumentView*, long) override { ++n; }
+    void OnDocumentChanged(DocChange changes) override
+    {
+        if (RedrawsFor(changes))
+            ++n;
+    }
 };
 
 class BoardKeys : public FrameTest
@@ -26,9 +32,9 @@ protected:
         PlayStones(19);
         doc.PlayPass();
         doc.PlayNullMoves(5);   // 25 moves, passes counted
-        doc.AddView(&counter);
+        doc.AddObserver(&counter);
     }
-    ~BoardKeys() override { doc.RemoveView(&counter); }
+    ~BoardKeys() override { doc.RemoveObserver(&counter); }
 
     // Keys go where the window's keyboard goes: the focused pane.
     void Press(int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -52,14 +58,12 @@ protected:
     void Remember()
     {
         stepped.OnNewDocument();
-        stepped.m_moves = doc.m_moves;
-        stepped.GoToMove(doc.m_nCurrentMove);
+        stepped.LoadRecord(doc.Moves());
+        stepped.GoToMove(doc.CurrentMove());
         // What replay leaves alone depends on what came before: as it is now.
-        stepped.m_nLastX = doc.m_nLastX;
-        stepped.m_nLastY = doc.m_nLastY;
-        stepped.m_strLastColor = doc.m_strLastColor;
-        stepped.m_nPassCount = doc.m_nPassCount;
-        stepped.m_nJustPassed = doc.m_nJustPassed;
+        CKarvoDocTestAccess::SetLastMove(stepped, doc.LastX(), doc.LastY(), doc.LastColor());
+        CKarvoDocTestAccess::SetPassCount(stepped, doc.PassCount());
+        CKarvoDocTestAccess::SetJustPassed(stepped, doc.JustPassed());
     }
     // The key left the game as stepping the copy to nMove does (or, for Home
     // and End, the commands going to the ends).
@@ -67,17 +71,17 @@ protected:
     {
         if (bToAnEnd)
             nMove == 0 ? stepped.GoToStart() : stepped.GoToEnd();
-        while (stepped.m_nCurrentMove > nMove)
+        while (stepped.CurrentMove() > nMove)
             stepped.StepBack();
-        while (stepped.m_nCurrentMove < nMove)
+        while (stepped.CurrentMove() < nMove)
             stepped.StepForward();
-        EXPECT_EQ(doc.m_nCurrentMove, nMove);
-        EXPECT_EQ(doc.m_board, stepped.m_board);
-        EXPECT_EQ(doc.m_nRound, stepped.m_nRound);
-        EXPECT_EQ(doc.m_strLastColor, stepped.m_strLastColor);
-        EXPECT_EQ(doc.m_nLastX, stepped.m_nLastX);
-        EXPECT_EQ(doc.m_nLastY, stepped.m_nLastY);
-        EXPECT_EQ(doc.m_nPassCount, stepped.m_nPassCount);
+        EXPECT_EQ(doc.CurrentMove(), nMove);
+        EXPECT_EQ(GridOf(doc), GridOf(stepped));
+        EXPECT_EQ(doc.Round(), stepped.Round());
+        EXPECT_EQ(doc.LastColor(), stepped.LastColor());
+        EXPECT_EQ(doc.LastX(), stepped.LastX());
+        EXPECT_EQ(doc.LastY(), stepped.LastY());
+        EXPECT_EQ(doc.PassCount(), stepped.PassCount());
     }
 
     CKarvoDoc stepped;
@@ -116,21 +120,21 @@ TEST_F(BoardKeys, EachKeyAtTheEndsAndInTheMiddle)
     doc.GoToMove(12);
     Press(Qt::Key_Left, Qt::ShiftModifier);
     Press(Qt::Key_Home, Qt::AltModifier);
-    EXPECT_EQ(doc.m_nCurrentMove, 12);
+    EXPECT_EQ(doc.CurrentMove(), 12);
 }
 
 TEST_F(BoardKeys, WheelStepsOneMovePerNotchUpIsBack)
 {
     doc.GoToMove(12);
     Wheel(120);
-    EXPECT_EQ(doc.m_nCurrentMove, 11);
+    EXPECT_EQ(doc.CurrentMove(), 11);
     Wheel(-120 * 3);
-    EXPECT_EQ(doc.m_nCurrentMove, 14);
+    EXPECT_EQ(doc.CurrentMove(), 14);
     // Half notches add up to one.
     Wheel(-60);
-    EXPECT_EQ(doc.m_nCurrentMove, 14);
+    EXPECT_EQ(doc.CurrentMove(), 14);
     Wheel(-60);
-    EXPECT_EQ(doc.m_nCurrentMove, 15);
+    EXPECT_EQ(doc.CurrentMove(), 15);
     // Stopping at the ends.
     Remember();
     Wheel(-120 * 40);
@@ -139,26 +143,26 @@ TEST_F(BoardKeys, WheelStepsOneMovePerNotchUpIsBack)
     Wheel(120 * 40);
     ExpectAsStepped(0);
     Wheel(120);
-    EXPECT_EQ(doc.m_nCurrentMove, 0);
+    EXPECT_EQ(doc.CurrentMove(), 0);
 }
 
 TEST_F(BoardKeys, NothingWithTheInfoPaneActive)
 {
     doc.GoToMove(12);
     ActivateInfoPane();
-    const auto board = doc.m_board;
+    const auto board = GridOf(doc);
     for (int nKey : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown})
         Press(nKey);
     Press(Qt::Key_G, Qt::ControlModifier);
     Wheel(120);
     Wheel(-240);
-    EXPECT_EQ(doc.m_nCurrentMove, 12);
-    EXPECT_EQ(doc.m_board, board);
+    EXPECT_EQ(doc.CurrentMove(), 12);
+    EXPECT_EQ(GridOf(doc), board);
     EXPECT_TRUE(ui.moveRanges.empty());
     // Back on the board, they work again.
     Press(Qt::Key_F6);
     Press(Qt::Key_Left);
-    EXPECT_EQ(doc.m_nCurrentMove, 11);
+    EXPECT_EQ(doc.CurrentMove(), 11);
 }
 
 TEST_F(BoardKeys, GoToAMoveInOneRepaintAsSteppingLeavesIt)
@@ -174,7 +178,7 @@ TEST_F(BoardKeys, GoToAMoveInOneRepaintAsSteppingLeavesIt)
             Press(Qt::Key_G, Qt::ControlModifier);
             ASSERT_FALSE(ui.moveRanges.empty());
             EXPECT_EQ(ui.moveRanges.back(), std::make_pair(nFrom, kMoves));
-            EXPECT_EQ(counter.n, 1);
+            EXPECT_EQ(counter.n, nTo == nFrom ? 0 : 1);   // the same position: nothing to repaint
             ExpectAsStepped(nTo);
         }
     }
@@ -182,7 +186,7 @@ TEST_F(BoardKeys, GoToAMoveInOneRepaintAsSteppingLeavesIt)
     doc.GoToMove(7);
     counter.n = 0;
     Press(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_nCurrentMove, 7);
+    EXPECT_EQ(doc.CurrentMove(), 7);
     EXPECT_EQ(counter.n, 0);
 }
 

@@ -111,11 +111,11 @@ TEST_F(FrameTest, InfoPanelActiveDisablesTheBoardsOwnCommands)
     // The game commands reach nobody who plays: navigation and null moves leave the game as it is.
     for (unsigned nID : {StepBack, StepForward, GoToStart, GoToEnd, NullMove, NullMoves3, NullMoves5, NullToMove60, Pass}) {
         frame.GetMenuItem(nID)->trigger();
-        EXPECT_EQ(doc.m_nCurrentMove, 2) << nID;
+        EXPECT_EQ(doc.CurrentMove(), 2) << nID;
         EXPECT_EQ(doc.MoveCount(), 3) << nID;
     }
     Button(21)->trigger();   // pass, greyed
-    EXPECT_EQ(doc.m_nPassCount, 0);
+    EXPECT_EQ(doc.PassCount(), 0);
     // The file and help commands still go to the application.
     frame.GetMenuItem(FileOpen)->trigger();
     Button(8)->trigger();
@@ -126,7 +126,7 @@ TEST_F(FrameTest, InfoPanelActiveDisablesTheBoardsOwnCommands)
     frame.UpdateCommandUI();
     EXPECT_TRUE(Button(21)->isEnabled());
     Button(21)->trigger();
-    EXPECT_EQ(doc.m_nPassCount, 1);
+    EXPECT_EQ(doc.PassCount(), 1);
     EXPECT_TRUE(sink.Take().empty());
 }
 
@@ -190,15 +190,15 @@ TEST_F(FrameTest, KeysOnTheBoardAndTheKeysThatDoNothing)
     ShowActive();
     PlayStones(5);
     QTest::keyClick(&frame, Qt::Key_T, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_nCurrentMove, 4);
+    EXPECT_EQ(doc.CurrentMove(), 4);
     QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);   // labelled on 删吃1个棋子, goes to the start
-    EXPECT_EQ(doc.m_nCurrentMove, 0);
+    EXPECT_EQ(doc.CurrentMove(), 0);
     QTest::keyClick(&frame, Qt::Key_T, Qt::ControlModifier);   // disabled at the start: nothing
-    EXPECT_EQ(doc.m_nCurrentMove, 0);
+    EXPECT_EQ(doc.CurrentMove(), 0);
     QTest::keyClick(&frame, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_nCurrentMove, 1);
+    EXPECT_EQ(doc.CurrentMove(), 1);
     QTest::keyClick(&frame, Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_nCurrentMove, 5);
+    EXPECT_EQ(doc.CurrentMove(), 5);
 
     // Nobody handles these: the game, the document and the application stay as they were.
     const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> idle = {
@@ -209,7 +209,7 @@ TEST_F(FrameTest, KeysOnTheBoardAndTheKeysThatDoNothing)
     doc.SetModifiedFlag(false);
     for (const auto& [key, modifiers] : idle)
         QTest::keyClick(&frame, key, modifiers);
-    EXPECT_EQ(doc.m_nCurrentMove, 5);
+    EXPECT_EQ(doc.CurrentMove(), 5);
     EXPECT_EQ(doc.MoveCount(), 5);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(app.Take().empty());
@@ -242,10 +242,10 @@ TEST_F(FrameTest, EnablingFollowsTheDocumentThePaneAndAMenuOpening)
     QTest::keyClick(&frame, Qt::Key_F6);
     EXPECT_TRUE(Button(21)->isEnabled());
 
-    // Stepping the document itself tells nobody (its callers repaint);
-    // opening the menu brings the items up to date.
+    // Stepping the document itself tells the frame: the items follow at
+    // once, and opening the menu leaves them so.
     doc.StepForward();
-    EXPECT_TRUE(frame.GetMenuItem(StepForward)->isEnabled());
+    EXPECT_FALSE(frame.GetMenuItem(StepForward)->isEnabled());
     QMenu* pReplay = MenuOf(StepBack);
     ASSERT_NE(pReplay, nullptr);
     emit pReplay->aboutToShow();
@@ -406,7 +406,7 @@ TEST(MainFrameCreation, FailureReportsTheEmptyDocumentMessage)
     CKarvoDoc doc;
     EXPECT_EQ(CMainFrame::LoadFrame(doc, nullptr, 9999), nullptr);   // no tool bar of that number
     EXPECT_EQ(sink.Take(), std::vector<std::string>{"建立空文档失败。"});
-    EXPECT_TRUE(doc.GetViews().empty());
+    EXPECT_TRUE(doc.GetObservers().empty());
 
     auto pFrame = CMainFrame::LoadFrame(doc);
     ASSERT_NE(pFrame, nullptr);

@@ -5,6 +5,7 @@
 #include "framework/qt/StandardCommands.h"
 #include "framework/qtcore/PathText.h"
 #include "framework/core/StandardTexts.h"
+#include "info/KarvoInfoView.h"
 #include "view/KarvoView.h"
 
 #include <QDir>
@@ -41,7 +42,10 @@ TEST_F(AppTest, StartsOnANewGameMaximisedAndPainted)
     EXPECT_TRUE(Frame()->windowHandle()->isExposed());   // painted before any loop runs
     EXPECT_EQ(app->GetDocument().GetTitle(), "无标题");
     EXPECT_FALSE(app->GetDocument().IsModified());
-    EXPECT_EQ(app->GetDocument().GetViews().size(), 2u);
+    const std::vector<CDocumentObserver*>& observers = app->GetDocument().GetObservers();
+    for (CDocumentObserver* pView : {static_cast<CDocumentObserver*>(Frame()->GetBoardView()),
+                                     static_cast<CDocumentObserver*>(Frame()->GetInfoView())})
+        EXPECT_EQ(std::count(observers.begin(), observers.end(), pView), 1);
     EXPECT_TRUE(Frame()->acceptDrops());
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -81,7 +85,7 @@ TEST_F(AppTest, CommandLineForms)
         EXPECT_EQ(Start(c.args), c.bRuns);
         EXPECT_EQ(app->GetExitCode(), c.nExitCode);
         EXPECT_EQ(Frame() && Frame()->isVisible() && !Frame()->testAttribute(Qt::WA_DontShowOnScreen), c.bShown);
-        EXPECT_EQ(app->GetDocument().m_nCurrentMove, c.nMoves);
+        EXPECT_EQ(app->GetDocument().CurrentMove(), c.nMoves);
         EXPECT_EQ(ui.messages, c.messages);
     }
 }
@@ -95,7 +99,7 @@ TEST_F(AppTest, AnAbsolutePathIsAFileEvenWhereItLooksLikeASwitch)
     ASSERT_EQ(game.front(), '/');
     ASSERT_TRUE(Start({QString::fromStdString(game)}));
     EXPECT_EQ(app->GetDocument().GetPathName(), game);
-    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 2);
+    EXPECT_EQ(app->GetDocument().CurrentMove(), 2);
 }
 
 TEST_F(AppTest, PrintToAPdfNameWritesThatFileWithoutShowingTheWindow)
@@ -217,7 +221,7 @@ TEST_F(AppTest, FileCommandsOfTheApplication)
     ui.answers.push_back(PromptAnswer::No);
     ui.openChoices.push_back(Record("other.krv", 4));
     EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FileOpen));
-    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 4);
+    EXPECT_EQ(app->GetDocument().CurrentMove(), 4);
 }
 
 TEST_F(AppTest, ClosingWithUnsavedMovesAsksFirst)
@@ -288,7 +292,7 @@ TEST_F(AppTest, DroppingAGameRecordOpensItAsFileOpenDoes)
     EXPECT_TRUE(Drop(Frame(), {QUrl(QStringLiteral("https://example.org/x.krv")),
                                QUrl::fromLocalFile(QString::fromStdString(game))}));
     EXPECT_EQ(app->GetDocument().GetPathName(), game);
-    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 6);
+    EXPECT_EQ(app->GetDocument().CurrentMove(), 6);
     EXPECT_EQ(app->GetProfile().RecentFiles()[0].toStdString(), game);
 }
 
@@ -307,7 +311,7 @@ TEST_F(AppTest, ADropIsTakenAsACopyWhateverTheSourceProposes)
     // Offered only as a move or a link, it is not taken at all.
     for (Qt::DropActions offered : {Qt::DropActions(Qt::MoveAction), Qt::DropActions(Qt::LinkAction)})
         EXPECT_FALSE(Drop(Frame(), {game}, offered));
-    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 2);
+    EXPECT_EQ(app->GetDocument().CurrentMove(), 2);
 }
 
 TEST_F(AppTest, DdeWaitsForAnOpenOnTheShellChannel)
@@ -318,7 +322,7 @@ TEST_F(AppTest, DdeWaitsForAnOpenOnTheShellChannel)
     app->OnShellCommand({CShellCommand::Open, QString::fromStdString(game), {}, {}, {}});
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->isVisible());
-    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 2);
+    EXPECT_EQ(app->GetDocument().CurrentMove(), 2);
 }
 
 TEST_F(AppTest, DdeGivesUpWaitingAndShowsANewGame)
@@ -356,7 +360,7 @@ TEST_F(AppTest, TheShellChannelOpensAGameInTheRunningProgram)
 
     EXPECT_EQ(Exchange(env.strChannelName, "[open(\"" + QByteArray::fromStdString(game) + "\")]\n"), "ok");
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->GetDocument().GetPathName() == game; }, 3000));
-    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 3);
+    EXPECT_EQ(app->GetDocument().CurrentMove(), 3);
 
     // Anything but a well-formed command is refused and does nothing.
     EXPECT_EQ(Exchange(env.strChannelName, "open " + QByteArray::fromStdString(game) + "; rm -rf ~\n"), "refused");
@@ -396,7 +400,7 @@ TEST_F(AppTest, ANameThatIsNotUtf8KeepsItsBytesEveryWayItComesIn)
     ASSERT_TRUE(Start({strGame}));
     EXPECT_EQ(ui.messages, std::vector<std::string>{});
     EXPECT_EQ(app->GetDocument().GetPathName(), game);
-    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 3);
+    EXPECT_EQ(app->GetDocument().CurrentMove(), 3);
     const std::string picture = folder / "board\xff\x80.png";
     EXPECT_FALSE(Start({QStringLiteral("-pt"), strGame, PathToQString(picture), QStringLiteral("x"),
                         QStringLiteral("x")}));
@@ -421,7 +425,7 @@ TEST_F(AppTest, ANameThatIsNotUtf8KeepsItsBytesEveryWayItComesIn)
     ASSERT_TRUE(Start({}));
     EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FileMru1));
     EXPECT_EQ(app->GetDocument().GetPathName(), game);
-    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 4);
+    EXPECT_EQ(app->GetDocument().CurrentMove(), 4);
 
     // A drop: a file URL carries the bytes percent-encoded.
     ASSERT_TRUE(Start({}));
@@ -445,6 +449,6 @@ TEST_F(AppTest, TheShellChannelOpensANameThatIsNotUtf8)
     EXPECT_TRUE(line.contains("bad\\xff\\xfe\\x80 name.krv")) << line.toStdString();
     EXPECT_EQ(Exchange(env.strChannelName, line + '\n'), "ok");
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->GetDocument().GetPathName() == game; }, 3000));
-    EXPECT_EQ(app->GetDocument().m_nCurrentMove, 2);
+    EXPECT_EQ(app->GetDocument().CurrentMove(), 2);
     EXPECT_EQ(ui.messages, std::vector<std::string>{});
 }

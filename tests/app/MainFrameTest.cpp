@@ -120,7 +120,7 @@ TEST_F(MainFrame, ActivePaneDecidesWhereCommandsGo)
 {
     ShowAt(1024);
     Click(frame.GetBoardView(), {370, 310});
-    EXPECT_EQ(doc.m_nCurrentMove, 1);
+    EXPECT_EQ(doc.CurrentMove(), 1);
     EXPECT_TRUE(frame.IsCommandEnabled(KarvoCmd::Pass));
 
     Click(frame.GetInfoView(), {50, 50});
@@ -133,13 +133,13 @@ TEST_F(MainFrame, ActivePaneDecidesWhereCommandsGo)
     EXPECT_FALSE(frame.RouteCommand(KarvoCmd::StepBack));
     EXPECT_TRUE(frame.IsCommandEnabled(KarvoCmd::NullMoves5));
     EXPECT_TRUE(frame.RouteCommand(KarvoCmd::NullMoves5));
-    EXPECT_EQ(doc.m_nCurrentMove, 1);
+    EXPECT_EQ(doc.CurrentMove(), 1);
     EXPECT_EQ(doc.MoveCount(), 1);
 
     Click(frame.GetBoardView(), {5, 5});   // outside the board: activates, plays nothing
     EXPECT_EQ(frame.GetActiveView(), frame.GetBoardView());
     EXPECT_TRUE(frame.RouteCommand(KarvoCmd::Pass));
-    EXPECT_EQ(doc.m_nPassCount, 1);
+    EXPECT_EQ(doc.PassCount(), 1);
     EXPECT_TRUE(sink.Take().empty());
 }
 

@@ -90,11 +90,11 @@ TEST_F(Printing, APdfHoldsTheBoardLosslesslyPixelForPixel)
         ASSERT_EQ(page.size(), screen.size());
 
         const CKarvoDoc& doc = app->GetDocument();
-        const CBoardGeometry geometry(doc.m_nOriginX, doc.m_nOriginY, doc.m_nCellSize);
+        const CBoardGeometry geometry = kBoardGeometry;
         QRegion drawnOver;
         for (int k = std::max(1, nMoves - 9); k <= nMoves; ++k) {
-            const CPixelPoint at = geometry.StoneOrigin(doc.m_moves[static_cast<std::size_t>(k - 1)]);
-            drawnOver += QRect(at.x, at.y, doc.m_nCellSize, doc.m_nCellSize);
+            const CPixelPoint at = geometry.StoneOrigin(doc.Moves()[static_cast<std::size_t>(k - 1)]);
+            drawnOver += QRect(at.x, at.y, Picture::kStoneSize, Picture::kStoneSize);
         }
         int nDiffer = 0;
         for (int y = 0; y < page.height(); ++y)

@@ -67,7 +67,7 @@ TEST_F(Recovery, AnUnsavedGameComesBackWithItsFile)
     StartPlain();
     EXPECT_EQ(ui.questions, std::vector<std::string>{kQuestion});
     EXPECT_EQ(Doc().MoveCount(), 5);
-    EXPECT_EQ(Doc().m_nCurrentMove, 5);   // played to its end
+    EXPECT_EQ(Doc().CurrentMove(), 5);   // played to its end
     EXPECT_EQ(Doc().CellAt({11, 11}), Stone::Black);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Doc().GetPathName(), game);
@@ -131,7 +131,7 @@ TEST_F(Recovery, TwoGamesGiveTwoOffersNewestFirstAndNoAnswerKeepsThem)
     StartPlain();
     EXPECT_EQ(ui.questions.size(), 2u);
     ASSERT_EQ(Doc().MoveCount(), 1);
-    EXPECT_EQ(Doc().m_moves[0], (BoardPoint{3, 3}));   // the older one, offered second
+    EXPECT_EQ(Doc().Moves()[0], (BoardPoint{3, 3}));   // the older one, offered second
 }
 
 TEST_F(Recovery, SavedReplacedClosedOrGivenUpLeavesNoJournal)

@@ -20,18 +20,18 @@ std::vector<std::uint8_t> ThroughSgf(const std::vector<std::uint8_t>& file)
 {
     CKarvoDoc doc;
     EXPECT_TRUE(LoadRecord(doc, file.data(), file.size()));
-    const std::string sgf = SgfText(doc.m_moves, "1.0.0.1");
+    const std::string sgf = SgfText(doc.Moves(), "1.0.0.1");
     const CSgfGame game = ReadSgf(sgf.data(), sgf.size(), SgfEntryLimit());
     EXPECT_FALSE(game.refusal) << game.refusal->Describe();
     CKarvoDoc back;
-    back.m_moves = game.moves;
+    back.LoadRecord(game.moves);
     return SaveRecord(back);
 }
 
 std::vector<std::uint8_t> FileOf(const std::vector<BoardPoint>& moves)
 {
     CKarvoDoc doc;
-    doc.m_moves = moves;
+    doc.LoadRecord(moves);
     return SaveRecord(doc);
 }
 

@@ -96,7 +96,7 @@ TEST(SgfWriter, EveryNodeShowsThePositionOfItsEntry)
 
         CKarvoDoc doc;
         doc.OnNewDocument();
-        doc.m_moves = moves;
+        doc.LoadRecord(moves);
         std::map<std::string, char> seen;   // point text -> 'B' or 'W'
         for (std::size_t n = 1; n <= moves.size(); ++n) {
             doc.StepForward();

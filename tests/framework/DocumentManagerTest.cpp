@@ -1,4 +1,5 @@
 #include "FileTestSupport.h"
+#include "Redraws.h"
 
 #include "framework/core/Archive.h"
 #include "framework/core/Document.h"
@@ -45,11 +46,15 @@ struct TracingDoc : CDocument
     }
 };
 
-struct TracingView : CDocumentView
+struct TracingView : CDocumentObserver
 {
     Events* log = nullptr;
     bool outOfMemory = false;   // as a replay that cannot get the memory it needs
-    void OnUpdate(CDocumentView*, long) override { log->push_back("OnUpdate"); }
+    void OnDocumentChanged(DocChange changes) override
+    {
+        if (RedrawsFor(changes))
+            log->push_back("OnUpdate");
+    }
     void OnInitialUpdate() override
     {
         log->push_back("OnInitialUpdate");
@@ -79,7 +84,7 @@ struct Lifecycle : ::testing::Test
     Lifecycle()
     {
         doc.log = view.log = mgr.log = &log;
-        doc.AddView(&view);
+        doc.AddObserver(&view);
         EXPECT_TRUE(mgr.OnFileNew());
         log.clear();
     }
@@ -98,7 +103,7 @@ TEST_F(Lifecycle, NewGivesAnUntitledDocumentAndItsInitialUpdate)
 {
     doc.SetPathName("/x/y.krv");
     EXPECT_TRUE(mgr.OnFileNew());
-    EXPECT_EQ(log, (Events{"OnNewDocument", "DeleteContents", "OnInitialUpdate"}));
+    EXPECT_EQ(log, (Events{"OnNewDocument", "DeleteContents", "OnInitialUpdate", "OnUpdate"}));
     EXPECT_EQ(doc.GetTitle(), "无标题");
     EXPECT_EQ(doc.GetPathName(), "");
     EXPECT_FALSE(doc.IsModified());
@@ -111,7 +116,7 @@ TEST_F(Lifecycle, OpenReadsTheFileThenHandsOverToTheViews)
     WriteBytes(path, {1, 2, 3});
     doc.SetModifiedFlag(false);
     EXPECT_EQ(mgr.OpenDocumentFile(path), OpenResult::Opened);
-    EXPECT_EQ(log, (Events{"DeleteContents", "Serialize load", "recent+ " + path, "OnInitialUpdate"}));
+    EXPECT_EQ(log, (Events{"DeleteContents", "Serialize load", "recent+ " + path, "OnInitialUpdate", "OnUpdate"}));
     EXPECT_EQ(doc.contents, (Bytes{1, 2, 3}));
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_EQ(doc.GetTitle(), "game.krv");
@@ -126,7 +131,7 @@ TEST_F(Lifecycle, MemoryRunningOutInTheInitialUpdateIsAFailedOpen)
     view.outOfMemory = true;
     EXPECT_EQ(mgr.OpenDocumentFile(path), OpenResult::Failed);
     EXPECT_EQ(log, (Events{"DeleteContents", "Serialize load", "recent+ " + path, "OnInitialUpdate",
-                           "DeleteContents", "OnNewDocument", "DeleteContents", "OnUpdate", "recent- " + path}));
+                           "DeleteContents", "OnNewDocument", "DeleteContents", "recent- " + path, "OnUpdate"}));
     EXPECT_EQ(ui.messages, std::vector<std::string>{"打开文档失败。"});
     EXPECT_TRUE(doc.contents.empty());
     EXPECT_EQ(doc.GetPathName(), "");
@@ -148,7 +153,7 @@ TEST_F(Lifecycle, AnEmptyFileIsNotRead)
     const std::string path = dir / "empty.krv";
     WriteBytes(path, {});
     EXPECT_EQ(mgr.OpenDocumentFile(path), OpenResult::Opened);
-    EXPECT_EQ(log, (Events{"DeleteContents", "recent+ " + path, "OnInitialUpdate"}));
+    EXPECT_EQ(log, (Events{"DeleteContents", "recent+ " + path, "OnInitialUpdate", "OnUpdate"}));
     EXPECT_EQ(doc.GetTitle(), "empty.krv");
     EXPECT_TRUE(ui.messages.empty());
 }

@@ -2,92 +2,154 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
-struct CountingView : CDocumentView
+// Every notice in order, and the initial updates among them as "initial".
+struct Recorder : CDocumentObserver
 {
-    int updates = 0;
-    CDocumentView* lastSender = nullptr;
-    long lastHint = -1;
-    void OnUpdate(CDocumentView* pSender, long lHint) override
+    std::vector<DocChange> notices;
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void OnDocumentChanged(DocChange changes) override
     {
-        ++updates;
-        lastSender = pSender;
-        lastHint = lHint;
+        notices.push_back(changes);
+        if (log)
+            log->push_back(name + " changed");
+    }
+    void OnInitialUpdate() override
+    {
+        if (log)
+            log->push_back(name + " initial");
     }
 };
 
 struct TracingDoc : CDocument
 {
     int deletes = 0;
-    void DeleteContents() override { ++deletes; }
+    void DeleteContents() override
+    {
+        ++deletes;
+        UpdateAllViews(DocChange::Position | DocChange::Record);   // as the game's does
+    }
 };
 
-TEST(Document, UpdateAllViewsTellsEveryViewButTheSender)
+using Notices = std::vector<DocChange>;
+
+TEST(Document, EveryObserverHearsOnceOfEachChangeWithItsKind)
 {
     CDocument doc;
-    CountingView a, b;
-    doc.AddView(&a);
-    doc.AddView(&b);
-    doc.AddView(&a);   // added once only
+    Recorder a, b;
+    doc.AddObserver(&a);
+    doc.AddObserver(&b);
+    doc.AddObserver(&a);   // added once only
     doc.UpdateAllViews();
-    EXPECT_EQ(a.updates, 1);
-    EXPECT_EQ(b.updates, 1);
-    doc.UpdateAllViews(&a, 7);
-    EXPECT_EQ(a.updates, 1);
-    EXPECT_EQ(b.updates, 2);
-    EXPECT_EQ(b.lastSender, &a);
-    EXPECT_EQ(b.lastHint, 7);
-    doc.RemoveView(&b);
-    doc.UpdateAllViews();
-    EXPECT_EQ(b.updates, 2);
-    EXPECT_EQ(a.updates, 2);
+    doc.SetModifiedFlag(true);
+    doc.SetModifiedFlag(true);   // no change, no notice
+    doc.SetPathName("/games/one.krv");
+    doc.SetTitle("one.krv");   // the same title: no notice
+    doc.ClearPathName();
+    doc.ClearPathName();
+    EXPECT_EQ(a.notices, (Notices{DocChange::Position, DocChange::Modified, DocChange::PathTitle, DocChange::PathTitle}));
+    EXPECT_EQ(b.notices, a.notices);
+    doc.RemoveObserver(&b);
+    doc.UpdateAllViews(DocChange::Record);
+    EXPECT_EQ(a.notices.size(), 5U);
+    EXPECT_EQ(b.notices.size(), 4U);
 }
 
-TEST(Document, ViewMayDetachWhileBeingTold)
+TEST(Document, ObserverMayDetachItselfOrAnotherWhileBeingTold)
 {
     CDocument doc;
-    struct Leaving : CDocumentView
+    struct Leaving : CDocumentObserver
     {
         CDocument* doc = nullptr;
-        void OnUpdate(CDocumentView*, long) override { doc->RemoveView(this); }
+        CDocumentObserver* other = nullptr;
+        void OnDocumentChanged(DocChange) override
+        {
+            doc->RemoveObserver(this);
+            doc->RemoveObserver(other);
+        }
     } leaving;
+    Recorder gone, after;
     leaving.doc = &doc;
-    CountingView after;
-    doc.AddView(&leaving);
-    doc.AddView(&after);
+    leaving.other = &gone;
+    doc.AddObserver(&leaving);
+    doc.AddObserver(&gone);
+    doc.AddObserver(&after);
     doc.UpdateAllViews();
-    EXPECT_EQ(after.updates, 1);
-    EXPECT_EQ(doc.GetViews().size(), 1U);
+    EXPECT_TRUE(gone.notices.empty());   // left before its turn: not told
+    EXPECT_EQ(after.notices.size(), 1U);
+    EXPECT_EQ(doc.GetObservers(), std::vector<CDocumentObserver*>{&after});
 }
 
-TEST(Document, NewDocumentDeletesContentsAndClearsPathAndFlag)
+TEST(Document, BatchGathersNestedNoticesIntoOne)
+{
+    CDocument doc;
+    Recorder a;
+    doc.AddObserver(&a);
+    {
+        const CDocument::CChangeBatch outer(doc);
+        doc.UpdateAllViews(DocChange::Position);
+        {
+            const CDocument::CChangeBatch inner(doc);
+            doc.SetModifiedFlag(true);
+        }
+        EXPECT_TRUE(a.notices.empty());   // told when the outermost batch ends
+        doc.UpdateAllViews(DocChange::Record);
+    }
+    EXPECT_EQ(a.notices, (Notices{DocChange::Position | DocChange::Modified | DocChange::Record}));
+    {
+        const CDocument::CChangeBatch nothing(doc);
+    }
+    EXPECT_EQ(a.notices.size(), 1U);   // a batch without changes tells no one
+}
+
+TEST(Document, BatchLeftByAnExceptionStillTellsWhatChanged)
+{
+    CDocument doc;
+    Recorder a;
+    doc.AddObserver(&a);
+    try {
+        const CDocument::CChangeBatch batch(doc);
+        doc.UpdateAllViews(DocChange::Record);
+        throw std::runtime_error("part way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(a.notices, (Notices{DocChange::Record}));
+}
+
+TEST(Document, NewDocumentDeletesContentsAndClearsPathAndFlagInOneNotice)
 {
     TracingDoc doc;
     doc.SetPathName("/games/opening one.krv");
     EXPECT_EQ(doc.GetTitle(), "opening one.krv");
     doc.SetModifiedFlag();
     ASSERT_TRUE(doc.IsModified());
+    Recorder a;
+    doc.AddObserver(&a);
     EXPECT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.deletes, 1);
     EXPECT_TRUE(doc.GetPathName().empty());
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(a.notices, (Notices{DocChange::All}));
 }
 
-} // namespace
-
-namespace {
-
-TEST(Document, InitialUpdateReachesEveryView)
+TEST(Document, InitialUpdateReachesEveryObserverThenOneNoticeOfEverything)
 {
     CDocument doc;
-    CountingView a, b;
-    doc.AddView(&a);
-    doc.AddView(&b);
+    std::vector<std::string> log;
+    Recorder a, b;
+    a.log = b.log = &log;
+    a.name = "a";
+    b.name = "b";
+    doc.AddObserver(&a);
+    doc.AddObserver(&b);
     doc.SendInitialUpdate();
-    EXPECT_EQ(a.updates, 1);
-    EXPECT_EQ(b.updates, 1);
-    EXPECT_EQ(a.lastSender, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a initial", "b initial", "a changed", "b changed"}));
+    EXPECT_EQ(a.notices, (Notices{DocChange::All}));
 }
 
 } // namespace

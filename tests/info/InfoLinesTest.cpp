@@ -1,4 +1,5 @@
 #include "info/InfoLines.h"
+#include "DocTestAccess.h"
 #include "info/KarvoInfoView.h"
 #include "model/KarvoDoc.h"
 
@@ -8,7 +9,8 @@
 
 namespace {
 
-// The texts by the top of their line; every line starts at x 20.
+// The texts by the top of their line, as one drawing of the panel shows them
+// (and then tells the document); every line starts at x 20.
 std::map<int, std::string> LinesOf(CKarvoDoc& doc)
 {
     std::map<int, std::string> out;
@@ -16,6 +18,7 @@ std::map<int, std::string> LinesOf(CKarvoDoc& doc)
         EXPECT_EQ(line.x, 20);
         EXPECT_TRUE(out.emplace(line.y, line.strText).second) << "two lines at " << line.y;
     }
+    doc.PassLineShown();
     return out;
 }
 
@@ -33,7 +36,6 @@ TEST(InfoLines, NewGame)
         {155, "黑3.……"}, {180, "白4.……"}, {330, "共计虚着pass 0手"},
     };
     EXPECT_EQ(LinesOf(g.doc), expected);
-    EXPECT_EQ(g.doc.m_strComingColor, "白");
 }
 
 TEST(InfoLines, ComingColoursAcrossTheStartOfTheCycle)
@@ -49,7 +51,7 @@ TEST(InfoLines, ComingColoursAcrossTheStartOfTheCycle)
     };
     for (const auto& c : cases) {
         NewGame g;
-        g.doc.m_nCurrentMove = c.move;
+        CKarvoDocTestAccess::SetCurrentMove(g.doc, c.move);
         auto lines = LinesOf(g.doc);
         EXPECT_EQ((std::vector<std::string>{lines[105], lines[130], lines[155], lines[180]}), c.coming) << c.move;
     }
@@ -69,7 +71,7 @@ TEST(InfoLines, LastMoveLineAndTheOneShotPass)
     auto first = LinesOf(g.doc);
     EXPECT_EQ(first[80], "黑13.pass");
     EXPECT_EQ(first[330], "共计虚着pass 1手");
-    EXPECT_EQ(g.doc.m_nJustPassed, 0);
+    EXPECT_EQ(g.doc.JustPassed(), 0);
     EXPECT_EQ(LinesOf(g.doc)[80], "黑13.-6-6");
 }
 
@@ -80,10 +82,10 @@ TEST(InfoLines, TwoUndrawnPassesKeepTheCoordinateFormAndTheMarker)
     g.doc.PlayPass();
     g.doc.PlayPass();
     EXPECT_EQ(LinesOf(g.doc)[80], "黑3.33");
-    EXPECT_EQ(g.doc.m_nJustPassed, 2);
+    EXPECT_EQ(g.doc.JustPassed(), 2);
     g.doc.PlayPass();
     EXPECT_EQ(LinesOf(g.doc)[80], "白4.33");
-    EXPECT_EQ(g.doc.m_nJustPassed, 3);
+    EXPECT_EQ(g.doc.JustPassed(), 3);
 }
 
 TEST(InfoLines, ReplayedPassShowsThePassPointsCoordinates)
@@ -129,7 +131,7 @@ TEST(InfoView, DrawsEachLineFromItsTopLeftCorner)
     g.doc.PlayPass();
     image = view.grab().toImage();
     EXPECT_GT(InkInRows(image, 80, 100), 0);
-    EXPECT_EQ(g.doc.m_nJustPassed, 0);   // the drawing consumed it
+    EXPECT_EQ(g.doc.JustPassed(), 0);   // the drawing consumed it
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(ScriptedRun, NewMovesSaveOpenQuit)
         };
 
         ASSERT_TRUE(fileCommand(StdCmd::FileNew));
-        const CBoardGeometry geometry(doc.m_nOriginX, doc.m_nOriginY, doc.m_nCellSize);
+        const CBoardGeometry geometry = kBoardGeometry;
         for (BoardPoint p : {BoardPoint{4, 4}, BoardPoint{16, 16}, BoardPoint{4, 16}, BoardPoint{10, 10}}) {
             QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, {geometry.LineX(p.col), geometry.LineY(p.row)});
             QApplication::processEvents();
@@ -114,7 +114,7 @@ TEST_F(ScriptedRun, NewMovesSaveOpenQuit)
         EXPECT_EQ(doc.MoveCount(), 0);
         ASSERT_TRUE(fileCommand(StdCmd::FileOpen));
         EXPECT_EQ(doc.MoveCount(), 4);
-        EXPECT_EQ(doc.m_nCurrentMove, 4);
+        EXPECT_EQ(doc.CurrentMove(), 4);
         pView->repaint();
 
         pFrame->close();

@@ -10,17 +10,14 @@ TEST(BoardGrid, ResetFillsTheFrameAndEmptiesTheBoard)
     int frame = 0, empty = 0;
     for (int r = 0; r < kGridSize; ++r)
         for (int c = 0; c < kGridSize; ++c)
-            (g.doc.m_board[r][c] == Stone::Frame ? frame : empty) += 1;
+            (g.doc.CellAt({r, c}) == Stone::Frame ? frame : empty) += 1;
     EXPECT_EQ(frame, 123);
     EXPECT_EQ(empty, 361);
     for (BoardPoint p : {BoardPoint{0, 0}, {0, 10}, {20, 19}, {19, 20}, {20, 20}, {21, 21}})
         EXPECT_EQ(g.doc.CellAt(p), Stone::Frame) << p.row << "," << p.col;
     for (BoardPoint p : {BoardPoint{1, 1}, {10, 10}, {19, 1}, {19, 19}})
         EXPECT_EQ(g.doc.CellAt(p), Stone::Empty) << p.row << "," << p.col;
-    EXPECT_TRUE(g.doc.m_strings.IsEmpty());
-    EXPECT_EQ(g.doc.m_nOriginX, 100);
-    EXPECT_EQ(g.doc.m_nOriginY, 30);
-    EXPECT_EQ(g.doc.m_nCellSize, 30);
+    EXPECT_TRUE(g.doc.Strings().IsEmpty());
 }
 
 TEST(BoardGrid, CentreRelativeCoordinates)
@@ -39,21 +36,21 @@ TEST(BoardGrid, ResetsKeepTheLastMoveAndClearBoardKeepsTheCounters)
     g.doc.PlayPass();
     g.doc.ClearBoard();
     EXPECT_EQ(g.doc.CellAt({4, 16}), Stone::Empty);
-    EXPECT_TRUE(g.doc.m_strings.IsEmpty());
-    EXPECT_EQ(g.doc.m_nCurrentMove, 2);
-    EXPECT_EQ(g.doc.m_nRound, 1);
-    EXPECT_EQ(g.doc.m_nPassCount, 1);
-    EXPECT_EQ(g.doc.m_nJustPassed, 1);
-    EXPECT_EQ(g.doc.m_strLastColor, "白");
+    EXPECT_TRUE(g.doc.Strings().IsEmpty());
+    EXPECT_EQ(g.doc.CurrentMove(), 2);
+    EXPECT_EQ(g.doc.Round(), 1);
+    EXPECT_EQ(g.doc.PassCount(), 1);
+    EXPECT_EQ(g.doc.JustPassed(), 1);
+    EXPECT_EQ(g.doc.LastColor(), "白");
 
     g.doc.ResetBoard();
-    EXPECT_EQ(g.doc.m_nCurrentMove, 0);
-    EXPECT_EQ(g.doc.m_nRound, 0);
-    EXPECT_EQ(g.doc.m_nPassCount, 0);
-    EXPECT_EQ(g.doc.m_nJustPassed, 0);
-    EXPECT_EQ(g.doc.m_strLastColor, "白");
-    EXPECT_EQ(g.doc.m_nLastX, 6);
-    EXPECT_EQ(g.doc.m_nLastY, 6);
+    EXPECT_EQ(g.doc.CurrentMove(), 0);
+    EXPECT_EQ(g.doc.Round(), 0);
+    EXPECT_EQ(g.doc.PassCount(), 0);
+    EXPECT_EQ(g.doc.JustPassed(), 0);
+    EXPECT_EQ(g.doc.LastColor(), "白");
+    EXPECT_EQ(g.doc.LastX(), 6);
+    EXPECT_EQ(g.doc.LastY(), 6);
     EXPECT_EQ(g.doc.MoveCount(), 2);   // the record stays
 }
 
@@ -74,10 +71,10 @@ TEST(BoardGrid, DeleteContentsEmptiesTheRecordButKeepsTheLastMove)
     g.Play({{3, 5}});
     g.doc.DeleteContents();
     EXPECT_EQ(g.doc.MoveCount(), 0);
-    EXPECT_EQ(g.doc.m_nCurrentMove, 0);
-    EXPECT_EQ(g.doc.m_strLastColor, "黑");
-    EXPECT_EQ(g.doc.m_nLastX, -5);
-    EXPECT_EQ(g.doc.m_nLastY, 7);
+    EXPECT_EQ(g.doc.CurrentMove(), 0);
+    EXPECT_EQ(g.doc.LastColor(), "黑");
+    EXPECT_EQ(g.doc.LastX(), -5);
+    EXPECT_EQ(g.doc.LastY(), 7);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/KarvoDoc.h"
+#include "DocTestAccess.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,18 +10,18 @@
 inline std::vector<std::vector<BoardPoint>> StringsOf(CKarvoDoc& doc)
 {
     std::vector<std::vector<BoardPoint>> out;
-    for (auto id : doc.m_strings.Order())
-        out.push_back(doc.m_strings.PointsOf(id));
+    for (auto id : doc.Strings().Order())
+        out.push_back(doc.Strings().PointsOf(id));
     return out;
 }
 
 // Position from the head of the first string that lists p, or -1.
 inline int FirstListingIndex(CKarvoDoc& doc, BoardPoint p)
 {
-    const auto id = doc.m_strings.FirstListing(p);
+    const auto id = CKarvoDocTestAccess::Strings(doc).FirstListing(p);
     if (id == CStoneStrings::kNone)
         return -1;
-    const auto order = doc.m_strings.Order();
+    const auto order = doc.Strings().Order();
     return static_cast<int>(std::find(order.begin(), order.end(), id) - order.begin());
 }
 

@@ -1,5 +1,6 @@
 // Going to a move against stepping there one move at a time.
 #include "GameFixtures.h"
+#include "DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,23 @@ namespace {
 // Everything the views show of a position, and what stepping may leave behind.
 void ExpectSamePosition(CKarvoDoc& a, CKarvoDoc& b)
 {
-    EXPECT_EQ(a.m_board, b.m_board);
+    EXPECT_EQ(GridOf(a), GridOf(b));
     EXPECT_EQ(StringsOf(a), StringsOf(b));
-    EXPECT_EQ(a.m_nCurrentMove, b.m_nCurrentMove);
-    EXPECT_EQ(a.m_nRound, b.m_nRound);
-    EXPECT_EQ(a.m_strLastColor, b.m_strLastColor);
-    EXPECT_EQ(a.m_nLastX, b.m_nLastX);
-    EXPECT_EQ(a.m_nLastY, b.m_nLastY);
-    EXPECT_EQ(a.m_nPassCount, b.m_nPassCount);
-    EXPECT_EQ(a.m_nJustPassed, b.m_nJustPassed);
-    EXPECT_EQ(a.m_moves, b.m_moves);
+    EXPECT_EQ(a.CurrentMove(), b.CurrentMove());
+    EXPECT_EQ(a.Round(), b.Round());
+    EXPECT_EQ(a.LastColor(), b.LastColor());
+    EXPECT_EQ(a.LastX(), b.LastX());
+    EXPECT_EQ(a.LastY(), b.LastY());
+    EXPECT_EQ(a.PassCount(), b.PassCount());
+    EXPECT_EQ(a.JustPassed(), b.JustPassed());
+    EXPECT_EQ(a.Moves(), b.Moves());
 }
 
 void StepTo(CKarvoDoc& doc, std::int32_t n)
 {
-    while (doc.m_nCurrentMove > n)
+    while (doc.CurrentMove() > n)
         doc.StepBack();
-    while (doc.m_nCurrentMove < n)
+    while (doc.CurrentMove() < n)
         doc.StepForward();
 }
 
@@ -47,7 +48,7 @@ struct Twins
                         g->doc.PlayNullMoves(1);
                 }
             } else {
-                g->doc.m_moves = record;   // as a file may hold it: any pair of integers
+                g->doc.LoadRecord(record);   // as a file may hold it: any pair of integers
                 g->doc.GoToEnd();
             }
             StepTo(g->doc, from);
@@ -110,14 +111,14 @@ TEST(GoToMove, OutOfRangeIsClampedAndAnEmptyRecordStaysPut)
 {
     Twins t({{4, 4}, {5, 5}, {6, 6}}, true, 1);
     t.b.doc.GoToMove(99);
-    EXPECT_EQ(t.b.doc.m_nCurrentMove, 3);
+    EXPECT_EQ(t.b.doc.CurrentMove(), 3);
     t.b.doc.GoToMove(-4);
-    EXPECT_EQ(t.b.doc.m_nCurrentMove, 0);
+    EXPECT_EQ(t.b.doc.CurrentMove(), 0);
 
     NewGame empty;
     empty.doc.GoToMove(5);
-    EXPECT_EQ(empty.doc.m_nCurrentMove, 0);
-    EXPECT_EQ(empty.doc.m_nRound, 0);
+    EXPECT_EQ(empty.doc.CurrentMove(), 0);
+    EXPECT_EQ(empty.doc.Round(), 0);
 }
 
 TEST(RecordRevision, CountsMovesMadeOnly)

@@ -1,13 +1,19 @@
 #include "GameFixtures.h"
+#include "Redraws.h"
+#include "DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CountingView : CDocumentView
+struct CountingView : CDocumentObserver
 {
     int updates = 0;
-    void OnUpdate(CDocumentView*, long) override { ++updates; }
+    void OnDocumentChanged(DocChange changes) override
+    {
+        if (RedrawsFor(changes))
+            ++updates;
+    }
 };
 
 // Ten stones on distinct points, far apart enough not to matter.
@@ -23,14 +29,14 @@ TEST(MoveRecord, FirstStoneIsBlackAndMarksTheDocument)
 {
     NewGame g;
     CountingView view;
-    g.doc.AddView(&view);
+    g.doc.AddObserver(&view);
     g.Play({{4, 16}});
-    EXPECT_EQ(g.doc.m_nCurrentMove, 1);
-    EXPECT_EQ(g.doc.m_strLastColor, "黑");
-    EXPECT_EQ(g.doc.m_nRound, 1);
+    EXPECT_EQ(g.doc.CurrentMove(), 1);
+    EXPECT_EQ(g.doc.LastColor(), "黑");
+    EXPECT_EQ(g.doc.Round(), 1);
     EXPECT_EQ(g.doc.CellAt({4, 16}), Stone::Black);
-    EXPECT_EQ(g.doc.m_nLastX, 6);
-    EXPECT_EQ(g.doc.m_nLastY, 6);
+    EXPECT_EQ(g.doc.LastX(), 6);
+    EXPECT_EQ(g.doc.LastY(), 6);
     EXPECT_TRUE(g.doc.IsModified());
     EXPECT_EQ(view.updates, 1);
 }
@@ -53,9 +59,9 @@ TEST(MoveRecord, PlayingFromAnEarlierPositionCutsTheRecord)
         g.doc.SetModifiedFlag(false);
         g.doc.PlayStone(4, 16);
         ASSERT_EQ(g.doc.MoveCount(), c.expectedCount);
-        EXPECT_EQ(g.doc.m_moves.back(), (BoardPoint{4, 16}));
+        EXPECT_EQ(g.doc.Moves().back(), (BoardPoint{4, 16}));
         for (int i = 0; i + 1 < c.expectedCount; ++i)
-            EXPECT_EQ(g.doc.m_moves[i], kTen[i]);
+            EXPECT_EQ(g.doc.Moves()[i], kTen[i]);
         EXPECT_FALSE(g.doc.CanStepForward());
         EXPECT_TRUE(g.doc.IsModified());
     }
@@ -69,26 +75,26 @@ TEST(MoveRecord, ColoursInTheCycle)
     EXPECT_EQ(g.doc.CellAt({2, 2}), Stone::Black);
     EXPECT_EQ(g.doc.CellAt({2, 4}), Stone::White);
     EXPECT_EQ(g.doc.CellAt({2, 6}), Stone::Third);
-    EXPECT_EQ(g.doc.m_strLastColor, "花");
+    EXPECT_EQ(g.doc.LastColor(), "花");
     g.doc.PlayNullMoves(3);
     g.Play({{9, 9}});
     EXPECT_EQ(g.doc.CellAt({9, 9}), Stone::Third);
-    EXPECT_EQ(g.doc.m_strLastColor, "华");
-    EXPECT_EQ(g.doc.m_nRound, 33);
+    EXPECT_EQ(g.doc.LastColor(), "华");
+    EXPECT_EQ(g.doc.Round(), 33);
 }
 
 TEST(MoveRecord, PassRecordsThePassPointAndCounts)
 {
     NewGame g;
-    const auto before = g.doc.m_board;
+    const auto before = GridOf(g.doc);
     g.doc.PlayPass();
-    EXPECT_EQ(g.doc.m_moves, (std::vector<BoardPoint>{PassPoint}));
-    EXPECT_EQ(g.doc.m_strLastColor, "黑");
-    EXPECT_EQ(g.doc.m_nPassCount, 1);
-    EXPECT_EQ(g.doc.m_nJustPassed, 1);
-    EXPECT_EQ(g.doc.m_board, before);
+    EXPECT_EQ(g.doc.Moves(), (std::vector<BoardPoint>{PassPoint}));
+    EXPECT_EQ(g.doc.LastColor(), "黑");
+    EXPECT_EQ(g.doc.PassCount(), 1);
+    EXPECT_EQ(g.doc.JustPassed(), 1);
+    EXPECT_EQ(GridOf(g.doc), before);
     g.doc.PlayPass();
-    EXPECT_EQ(g.doc.m_nJustPassed, 2);
+    EXPECT_EQ(g.doc.JustPassed(), 2);
 }
 
 TEST(MoveRecord, PassesAndNullMovesKeepTheLastStoneCoordinates)
@@ -97,9 +103,9 @@ TEST(MoveRecord, PassesAndNullMovesKeepTheLastStoneCoordinates)
     g.Play({{4, 16}});
     g.doc.PlayPass();
     g.doc.PlayNullMoves(2);
-    EXPECT_EQ(g.doc.m_nLastX, 6);
-    EXPECT_EQ(g.doc.m_nLastY, 6);
-    EXPECT_EQ(g.doc.m_nPassCount, 1);
+    EXPECT_EQ(g.doc.LastX(), 6);
+    EXPECT_EQ(g.doc.LastY(), 6);
+    EXPECT_EQ(g.doc.PassCount(), 1);
 }
 
 TEST(MoveRecord, FiveNullMovesAcrossTheOpening)
@@ -107,22 +113,26 @@ TEST(MoveRecord, FiveNullMovesAcrossTheOpening)
     NewGame g;
     g.doc.PlayNullMoves(58);
     CountingView view;
-    g.doc.AddView(&view);
+    g.doc.AddObserver(&view);
     std::vector<StoneColor> seen;
-    struct Watch : CDocumentView
+    struct Watch : CDocumentObserver
     {
         CKarvoDoc* doc;
         std::vector<StoneColor>* seen;
-        void OnUpdate(CDocumentView*, long) override { seen->push_back(doc->CellAt(PassPoint)); }
+        void OnDocumentChanged(DocChange changes) override
+        {
+            if (RedrawsFor(changes))
+                seen->push_back(doc->CellAt(PassPoint));
+        }
     } watch;
     watch.doc = &g.doc;
     watch.seen = &seen;
-    g.doc.AddView(&watch);
+    g.doc.AddObserver(&watch);
     g.doc.PlayNullMoves(5);
     EXPECT_EQ(seen, (std::vector<StoneColor>{1, 2, 1, 2, 3}));
     EXPECT_EQ(view.updates, 5);   // every step redraws on its own
-    EXPECT_EQ(g.doc.m_strLastColor, "花");
-    EXPECT_EQ(g.doc.m_nRound, 31);
+    EXPECT_EQ(g.doc.LastColor(), "花");
+    EXPECT_EQ(g.doc.Round(), 31);
 }
 
 TEST(MoveRecord, NullMovesToMoveSixty)
@@ -130,16 +140,16 @@ TEST(MoveRecord, NullMovesToMoveSixty)
     NewGame g;
     g.doc.PlayNullToMove60();
     EXPECT_EQ(g.doc.MoveCount(), 60);
-    EXPECT_EQ(g.doc.m_nCurrentMove, 60);
-    EXPECT_EQ(g.doc.m_nRound, 30);
-    EXPECT_EQ(g.doc.m_strLastColor, "白");
+    EXPECT_EQ(g.doc.CurrentMove(), 60);
+    EXPECT_EQ(g.doc.Round(), 30);
+    EXPECT_EQ(g.doc.LastColor(), "白");
     EXPECT_EQ(g.doc.CellAt(PassPoint), Stone::White);
-    for (BoardPoint p : g.doc.m_moves)
+    for (BoardPoint p : g.doc.Moves())
         EXPECT_EQ(p, PassPoint);
 
     g.doc.SetModifiedFlag(false);
     CountingView view;
-    g.doc.AddView(&view);
+    g.doc.AddObserver(&view);
     g.doc.PlayNullToMove60();
     EXPECT_EQ(g.doc.MoveCount(), 60);
     EXPECT_FALSE(g.doc.IsModified());
@@ -154,10 +164,10 @@ TEST(MoveRecord, NullMovesToMoveSixty)
 TEST(MoveRecord, PlayStoneOutsideTheBoardIsIgnored)
 {
     NewGame g;
-    const auto before = g.doc.m_board;
+    const auto before = GridOf(g.doc);
     for (BoardPoint p : {BoardPoint{0, 5}, {20, 20}, {21, 21}, {-1, 3}, {5, 400}})
         g.doc.PlayStone(p.row, p.col);
-    EXPECT_EQ(g.doc.m_board, before);
+    EXPECT_EQ(GridOf(g.doc), before);
     EXPECT_EQ(g.doc.MoveCount(), 0);
     EXPECT_FALSE(g.doc.IsModified());
 }

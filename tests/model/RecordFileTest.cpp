@@ -1,4 +1,6 @@
 #include "GameFixtures.h"
+#include "Redraws.h"
+#include "DocTestAccess.h"
 
 #include "../framework/FileTestSupport.h"
 #include "RecordLoadCheck.h"
@@ -37,7 +39,7 @@ std::vector<BoardPoint> Load(const Bytes& bytes)
         CArchive ar(in, CArchive::load);
         doc.Serialize(ar);
     }
-    return doc.m_moves;
+    return doc.Moves();
 }
 
 Bytes Entry(std::int32_t row, std::int32_t col)
@@ -81,14 +83,14 @@ TEST(RecordFile, WrittenByteForByteAndReadBack)
         SCOPED_TRACE(c.entries);
         CKarvoDoc doc;
         doc.OnNewDocument();
-        doc.m_moves = Record(c.entries);
+        doc.LoadRecord(Record(c.entries));
         const Bytes bytes = Save(doc);
         ASSERT_EQ(bytes.size(), c.head.size() + 8 * c.entries);
         EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), bytes.begin()));
         for (std::size_t i = 0; i < std::min<std::size_t>(c.entries, 40); ++i)
             EXPECT_EQ(Bytes(bytes.begin() + long(c.head.size() + 8 * i), bytes.begin() + long(c.head.size() + 8 * i + 8)),
-                      Entry(doc.m_moves[i].row, doc.m_moves[i].col));
-        EXPECT_EQ(Load(bytes), doc.m_moves);
+                      Entry(doc.Moves()[i].row, doc.Moves()[i].col));
+        EXPECT_EQ(Load(bytes), doc.Moves());
     }
 
     NewGame stone;
@@ -123,7 +125,7 @@ TEST(RecordFile, ShortLongAndOddFilesLoadAsTheFormatSays)
 
     // Trailing bytes are not written back.
     CKarvoDoc doc;
-    doc.m_moves = Load(cases[7].bytes);
+    doc.LoadRecord(Load(cases[7].bytes));
     EXPECT_EQ(Save(doc), Cat({{1, 0}, Entry(3, 3)}));
 }
 
@@ -169,14 +171,14 @@ TEST(RecordFile, RecordsUpToTheBoundLoadWithZerosWhereTheFileIsCut)
     // A 70,000-entry record cut to 8 KiB, and the longest record there may be
     // with no entries at all.
     CKarvoDoc doc;
-    doc.m_moves = Record(70000);
+    doc.LoadRecord(Record(70000));
     Bytes cut = Save(doc);
     cut.resize(8192);
     const std::vector<BoardPoint> loaded = Load(cut);
     ASSERT_EQ(loaded.size(), 70000u);
     const std::size_t whole = (8192 - 6) / 8;
-    EXPECT_TRUE(std::equal(loaded.begin(), loaded.begin() + whole, doc.m_moves.begin()));
-    EXPECT_EQ(loaded[whole], (BoardPoint{doc.m_moves[whole].row, 0}));   // its row is in the file
+    EXPECT_TRUE(std::equal(loaded.begin(), loaded.begin() + whole, doc.Moves().begin()));
+    EXPECT_EQ(loaded[whole], (BoardPoint{doc.Moves()[whole].row, 0}));   // its row is in the file
     EXPECT_TRUE(std::all_of(loaded.begin() + whole + 1, loaded.end(), [](BoardPoint p) { return p == BoardPoint{0, 0}; }));
 
     const std::vector<BoardPoint> longest = Load(EscapedCount(CKarvoDoc::kMaxRecordEntries));
@@ -189,11 +191,11 @@ TEST(RecordFile, RecordsPastTheBoundLoadWhenTheFileHoldsThemAll)
 {
     for (std::size_t n : {std::size_t(CKarvoDoc::kMaxRecordEntries) + 1, std::size_t(CKarvoDoc::kMaxRecordEntries) + 70000}) {
         CKarvoDoc doc;
-        doc.m_moves = Record(n);
+        doc.LoadRecord(Record(n));
         Bytes bytes = Save(doc);
-        EXPECT_EQ(Load(bytes), doc.m_moves) << n;
+        EXPECT_EQ(Load(bytes), doc.Moves()) << n;
         bytes.push_back(0);   // a byte after the last entry changes nothing
-        EXPECT_EQ(Load(bytes), doc.m_moves) << n;
+        EXPECT_EQ(Load(bytes), doc.Moves()) << n;
     }
 }
 
@@ -237,7 +239,7 @@ TEST(RecordFile, ACountBeyondTheBoundIsRefusedBeforeItsEntriesAreRead)
         EXPECT_THROW(doc.Serialize(ar), CArchiveException) << count;
         // Only what the archive reads ahead: no pass over the entries.
         EXPECT_LE(in.read, 8192u) << count;
-        EXPECT_TRUE(doc.m_moves.empty());
+        EXPECT_TRUE(doc.Moves().empty());
     }
 }
 
@@ -268,12 +270,12 @@ TEST(RecordFile, AFileCutShortByTheWholeAllowanceLoadsAndReplays)
         CMemoryStream in(c.bytes.data(), c.bytes.size());
         CArchive ar(in, CArchive::load);
         doc.Serialize(ar);
-        ASSERT_EQ(doc.m_moves, want);
+        ASSERT_EQ(doc.Moves(), want);
 
         doc.GoToEnd();
-        EXPECT_EQ(doc.m_nCurrentMove, doc.MoveCount());
+        EXPECT_EQ(doc.CurrentMove(), doc.MoveCount());
         EXPECT_EQ(doc.CellAt({0, 0}), ColorValueOfMove(doc.MoveCount()));
-        EXPECT_EQ(doc.m_strings.Count(), static_cast<std::int64_t>(want.size()));
+        EXPECT_EQ(doc.Strings().Count(), static_cast<std::int64_t>(want.size()));
         EXPECT_EQ(Load(Save(doc)), want);
         // The same through the fuzzer's check: the reference agrees on every step.
         EXPECT_EQ(LoadAndPlayRecord(c.bytes.data(), c.bytes.size()), "");
@@ -300,17 +302,17 @@ TEST(RecordFile, RandomFilesLoadAndReplayInsideTheGrid)
     }
 }
 
-struct CountingView : CDocumentView
+struct CountingView : CDocumentObserver
 {
     CKarvoDoc* doc = nullptr;
     int updates = 0;
-    void OnUpdate(CDocumentView*, long) override { ++updates; }
-    // What the board view does after New and Open.
-    void OnInitialUpdate() override
+    void OnDocumentChanged(DocChange changes) override
     {
-        doc->GoToEnd();
-        doc->UpdateAllViews();
+        if (RedrawsFor(changes))
+            ++updates;
     }
+    // What the board view does after New and Open.
+    void OnInitialUpdate() override { doc->GoToEnd(); }
 };
 
 struct GameFiles : ::testing::Test
@@ -323,7 +325,7 @@ struct GameFiles : ::testing::Test
     GameFiles()
     {
         view.doc = &doc;
-        doc.AddView(&view);
+        doc.AddObserver(&view);
         mgr.OnFileNew();
     }
 };
@@ -341,7 +343,7 @@ TEST_F(GameFiles, AGameSavedSteppedBackOpensAtItsLastMove)
     ASSERT_TRUE(mgr.OnFileNew());
     EXPECT_EQ(doc.MoveCount(), 0);
     ASSERT_EQ(mgr.OpenDocumentFile(dir / "ten.krv"), OpenResult::Opened);
-    EXPECT_EQ(doc.m_nCurrentMove, 10);
+    EXPECT_EQ(doc.CurrentMove(), 10);
     EXPECT_EQ(doc.CellAt({10, 3}), Stone::White);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetTitle(), "ten.krv");
@@ -350,12 +352,12 @@ TEST_F(GameFiles, AGameSavedSteppedBackOpensAtItsLastMove)
 TEST_F(GameFiles, AGameEndingInAPassOpensWithThePassPointAsLastMove)
 {
     WriteBytes(dir / "p.krv", Cat({{2, 0}, Entry(4, 16), Entry(21, 21)}));
-    doc.m_nPassCount = 3;
+    CKarvoDocTestAccess::SetPassCount(doc, 3);
     ASSERT_EQ(mgr.OpenDocumentFile(dir / "p.krv"), OpenResult::Opened);
-    EXPECT_EQ(doc.m_nLastX, 11);
-    EXPECT_EQ(doc.m_nLastY, -11);
-    EXPECT_EQ(doc.m_nPassCount, 0);
-    EXPECT_EQ(doc.m_nCurrentMove, 2);
+    EXPECT_EQ(doc.LastX(), 11);
+    EXPECT_EQ(doc.LastY(), -11);
+    EXPECT_EQ(doc.PassCount(), 0);
+    EXPECT_EQ(doc.CurrentMove(), 2);
 }
 
 TEST_F(GameFiles, ABadFileAfterAModifiedGameLeavesAnEmptyBoardOnScreen)
@@ -397,13 +399,13 @@ TEST_F(GameFiles, ACountBeyondTheBoundIsAFailedOpen)
 
 TEST_F(GameFiles, TheLongestRecordAndOneStoneMoreOpenAndReplayToTheirEnd)
 {
-    doc.m_moves = Record(CKarvoDoc::kMaxRecordEntries);
+    doc.LoadRecord(Record(CKarvoDoc::kMaxRecordEntries));
     ui.saveChoices = {dir / "longest.krv"};
     ASSERT_TRUE(mgr.OnFileSaveAs());
     ASSERT_TRUE(mgr.OnFileNew());
     ASSERT_EQ(mgr.OpenDocumentFile(dir / "longest.krv"), OpenResult::Opened);
-    EXPECT_EQ(doc.m_moves, Record(CKarvoDoc::kMaxRecordEntries));
-    EXPECT_EQ(doc.m_nCurrentMove, CKarvoDoc::kMaxRecordEntries);
+    EXPECT_EQ(doc.Moves(), Record(CKarvoDoc::kMaxRecordEntries));
+    EXPECT_EQ(doc.CurrentMove(), CKarvoDoc::kMaxRecordEntries);
 
     // A stone at the bound: saved past it, and opened again.
     doc.PlayPass();
@@ -411,8 +413,8 @@ TEST_F(GameFiles, TheLongestRecordAndOneStoneMoreOpenAndReplayToTheirEnd)
     ASSERT_TRUE(mgr.OnFileNew());
     ASSERT_EQ(mgr.OpenDocumentFile(dir / "longest.krv"), OpenResult::Opened);
     EXPECT_EQ(doc.MoveCount(), std::int32_t(CKarvoDoc::kMaxRecordEntries) + 1);
-    EXPECT_EQ(doc.m_moves.back(), PassPoint);
-    EXPECT_EQ(doc.m_nCurrentMove, doc.MoveCount());
+    EXPECT_EQ(doc.Moves().back(), PassPoint);
+    EXPECT_EQ(doc.CurrentMove(), doc.MoveCount());
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -1,6 +1,8 @@
 #include "ReferenceComparison.h"
+#include "DocTestAccess.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -23,24 +25,24 @@ template <class T> std::string Differs(const char* what, const T& got, const T& 
 
 std::string DifferenceInRecord(const CKarvoDoc& doc, const CReferenceGame& ref)
 {
-    if (doc.m_moves == ref.moves)
+    if (doc.Moves() == ref.moves)
         return {};
-    if (doc.m_moves.size() != ref.moves.size())
-        return Differs("the record's length", doc.m_moves.size(), ref.moves.size());
+    if (doc.Moves().size() != ref.moves.size())
+        return Differs("the record's length", doc.Moves().size(), ref.moves.size());
     std::size_t i = 0;
-    while (doc.m_moves[i] == ref.moves[i])
+    while (doc.Moves()[i] == ref.moves[i])
         ++i;
-    return "record entry " + std::to_string(i) + " is " + Text(doc.m_moves[i]) + ", the reference's " +
+    return "record entry " + std::to_string(i) + " is " + Text(doc.Moves()[i]) + ", the reference's " +
            Text(ref.moves[i]);
 }
 
 std::string DifferenceInFields(const CKarvoDoc& doc, const CReferenceGame& ref)
 {
-    if (doc.m_board != ref.board)
+    if (GridOf(doc) != ref.board)
         for (int r = 0; r < kGridSize; ++r)
             for (int c = 0; c < kGridSize; ++c)
-                if (doc.m_board[r][c] != ref.board[r][c])
-                    return "cell " + Text(BoardPoint{r, c}) + " holds " + std::to_string(doc.m_board[r][c]) +
+                if (doc.CellAt({r, c}) != ref.board[r][c])
+                    return "cell " + Text(BoardPoint{r, c}) + " holds " + std::to_string(doc.CellAt({r, c})) +
                            ", the reference's " + std::to_string(ref.board[r][c]);
     if (std::string err = DifferenceInRecord(doc, ref); !err.empty())
         return err;
@@ -49,18 +51,18 @@ std::string DifferenceInFields(const CKarvoDoc& doc, const CReferenceGame& ref)
         const char* name;
         int got, want;
     } fields[] = {
-        {"the current move", doc.m_nCurrentMove, ref.currentMove},
-        {"the round", doc.m_nRound, ref.round},
-        {"the pass count", doc.m_nPassCount, ref.passCount},
-        {"the just-passed marker", doc.m_nJustPassed, ref.justPassed},
-        {"the last x", doc.m_nLastX, ref.lastX},
-        {"the last y", doc.m_nLastY, ref.lastY},
+        {"the current move", doc.CurrentMove(), ref.currentMove},
+        {"the round", doc.Round(), ref.round},
+        {"the pass count", doc.PassCount(), ref.passCount},
+        {"the just-passed marker", doc.JustPassed(), ref.justPassed},
+        {"the last x", doc.LastX(), ref.lastX},
+        {"the last y", doc.LastY(), ref.lastY},
     };
     for (const auto& f : fields)
         if (f.got != f.want)
             return Differs(f.name, f.got, f.want);
-    if (doc.m_strLastColor != ref.lastColor)
-        return "the last colour is \"" + doc.m_strLastColor + "\", the reference's \"" + ref.lastColor + "\"";
+    if (doc.LastColor() != ref.lastColor)
+        return "the last colour is \"" + doc.LastColor() + "\", the reference's \"" + ref.lastColor + "\"";
     return {};
 }
 
@@ -71,8 +73,8 @@ std::string DifferenceFromReference(CKarvoDoc& doc, const CReferenceGame& ref, b
     if (std::string err = DifferenceInFields(doc, ref); !err.empty())
         return err;
 
-    const std::vector<CStoneStrings::StringId> order = doc.m_strings.Order();
-    if (order.size() != ref.strings.size() || doc.m_strings.Count() != static_cast<std::int64_t>(order.size()))
+    const std::vector<CStoneStrings::StringId> order = doc.Strings().Order();
+    if (order.size() != ref.strings.size() || doc.Strings().Count() != static_cast<std::int64_t>(order.size()))
         return Differs("the number of strings", order.size(), ref.strings.size());
     // What a walk from the head finds first for each cell, from the reference's strings.
     std::array<int, kGridCells> firstListing;
@@ -83,7 +85,7 @@ std::string DifferenceFromReference(CKarvoDoc& doc, const CReferenceGame& ref, b
         CellSet want;
         for (BoardPoint p : *it++)
             want.Set(CellIndex(p));
-        const CellSet got = doc.m_strings.CellsOf(id);
+        const CellSet got = doc.Strings().CellsOf(id);
         if (got != want)
             return "string " + std::to_string(position) + " of " + std::to_string(order.size()) + " lists " +
                    Text(got) + ", the reference's " + Text(want);
@@ -102,7 +104,7 @@ std::string DifferenceFromReference(CKarvoDoc& doc, const CReferenceGame& ref, b
     for (std::size_t i = 0; i < order.size(); ++i)
         positionOf.emplace(order[i], static_cast<int>(i));
     for (int cell = 0; cell < kGridCells; ++cell) {
-        const auto id = doc.m_strings.FirstListing(PointOfCell(cell));
+        const auto id = CKarvoDocTestAccess::Strings(doc).FirstListing(PointOfCell(cell));
         const auto at = positionOf.find(id);
         const int got = id == CStoneStrings::kNone ? -1 : at == positionOf.end() ? -2 : at->second;
         if (got != firstListing[cell])

@@ -1,4 +1,6 @@
 #include "GameFixtures.h"
+#include "Redraws.h"
+#include "DocTestAccess.h"
 
 #include "model/TurnSchedule.h"
 
@@ -30,13 +32,13 @@ TEST(Replay, StepBackGivesThePositionAsFirstPlayedWithRemovedStonesBack)
     g.doc.RemoveStringAt({4, 4});
     ASSERT_EQ(g.doc.CellAt({5, 4}), Stone::Empty);
     g.doc.StepBack();
-    EXPECT_EQ(g.doc.m_nCurrentMove, 9);
-    EXPECT_EQ(g.doc.m_board, fresh.doc.m_board);
+    EXPECT_EQ(g.doc.CurrentMove(), 9);
+    EXPECT_EQ(GridOf(g.doc), GridOf(fresh.doc));
     EXPECT_EQ(StringsOf(g.doc), StringsOf(fresh.doc));
-    EXPECT_EQ(g.doc.m_nLastX, 0);
-    EXPECT_EQ(g.doc.m_nLastY, 0);
-    EXPECT_EQ(g.doc.m_strLastColor, "黑");
-    EXPECT_EQ(g.doc.m_nRound, 5);
+    EXPECT_EQ(g.doc.LastX(), 0);
+    EXPECT_EQ(g.doc.LastY(), 0);
+    EXPECT_EQ(g.doc.LastColor(), "黑");
+    EXPECT_EQ(g.doc.Round(), 5);
 }
 
 TEST(Replay, StepBackToTheStartKeepsTheLastMoveValues)
@@ -44,28 +46,28 @@ TEST(Replay, StepBackToTheStartKeepsTheLastMoveValues)
     NewGame g;
     g.doc.PlayStone(4, 16);
     g.doc.StepBack();
-    EXPECT_EQ(g.doc.m_nCurrentMove, 0);
-    EXPECT_EQ(g.doc.m_nRound, 0);
+    EXPECT_EQ(g.doc.CurrentMove(), 0);
+    EXPECT_EQ(g.doc.Round(), 0);
     EXPECT_EQ(g.doc.CellAt({4, 16}), Stone::Empty);
-    EXPECT_EQ(g.doc.m_strLastColor, "黑");
-    EXPECT_EQ(g.doc.m_nLastX, 6);
+    EXPECT_EQ(g.doc.LastColor(), "黑");
+    EXPECT_EQ(g.doc.LastX(), 6);
     g.doc.StepForward();
-    EXPECT_EQ(g.doc.m_nCurrentMove, 1);
-    EXPECT_EQ(g.doc.m_nRound, 1);
+    EXPECT_EQ(g.doc.CurrentMove(), 1);
+    EXPECT_EQ(g.doc.Round(), 1);
 }
 
 TEST(Replay, NothingToDoAtEitherEnd)
 {
     Game g;
-    const auto board = g.doc.m_board;
+    const auto board = GridOf(g.doc);
     g.doc.StepForward();
     g.doc.GoToEnd();
-    EXPECT_EQ(g.doc.m_nCurrentMove, 10);
-    EXPECT_EQ(g.doc.m_board, board);
+    EXPECT_EQ(g.doc.CurrentMove(), 10);
+    EXPECT_EQ(GridOf(g.doc), board);
     NewGame e;
     e.doc.StepBack();
     e.doc.GoToEnd();
-    EXPECT_EQ(e.doc.m_nCurrentMove, 0);
+    EXPECT_EQ(e.doc.CurrentMove(), 0);
 }
 
 TEST(Replay, RoundsAcrossMoveSixty)
@@ -73,13 +75,13 @@ TEST(Replay, RoundsAcrossMoveSixty)
     NewGame g;
     g.doc.PlayNullMoves(61);
     g.doc.StepBack();
-    EXPECT_EQ(g.doc.m_nRound, 30);
+    EXPECT_EQ(g.doc.Round(), 30);
     g.doc.StepForward();
-    EXPECT_EQ(g.doc.m_nRound, 31);
+    EXPECT_EQ(g.doc.Round(), 31);
     g.doc.GoToStart();
     g.doc.StepForward();
-    EXPECT_EQ(g.doc.m_nRound, 1);
-    EXPECT_EQ(g.doc.m_strLastColor, "黑");
+    EXPECT_EQ(g.doc.Round(), 1);
+    EXPECT_EQ(g.doc.LastColor(), "黑");
 }
 
 TEST(Replay, RecordedPassesAreNotCountedAgain)
@@ -88,19 +90,19 @@ TEST(Replay, RecordedPassesAreNotCountedAgain)
     g.doc.PlayPass();
     g.doc.PlayPass();
     g.doc.PlayPass();
-    ASSERT_EQ(g.doc.m_nPassCount, 3);
+    ASSERT_EQ(g.doc.PassCount(), 3);
     g.doc.StepBack();
-    EXPECT_EQ(g.doc.m_nPassCount, 3);
+    EXPECT_EQ(g.doc.PassCount(), 3);
     g.doc.StepForward();   // onto the third pass
-    EXPECT_EQ(g.doc.m_nLastX, 11);
-    EXPECT_EQ(g.doc.m_nLastY, -11);
+    EXPECT_EQ(g.doc.LastX(), 11);
+    EXPECT_EQ(g.doc.LastY(), -11);
     EXPECT_EQ(g.doc.CellAt(PassPoint), ColorOfMove(13).color);
-    EXPECT_EQ(g.doc.m_nPassCount, 3);
+    EXPECT_EQ(g.doc.PassCount(), 3);
     g.doc.GoToStart();
-    EXPECT_EQ(g.doc.m_nPassCount, 0);
-    EXPECT_EQ(g.doc.m_nJustPassed, 0);
+    EXPECT_EQ(g.doc.PassCount(), 0);
+    EXPECT_EQ(g.doc.JustPassed(), 0);
     g.doc.GoToEnd();
-    EXPECT_EQ(g.doc.m_nPassCount, 0);
+    EXPECT_EQ(g.doc.PassCount(), 0);
 }
 
 TEST(Replay, RemovalsStayUntilStepBackReplaysThem)
@@ -108,7 +110,7 @@ TEST(Replay, RemovalsStayUntilStepBackReplaysThem)
     Game g;
     for (int i = 0; i < 5; ++i)
         g.doc.StepBack();
-    ASSERT_EQ(g.doc.m_nCurrentMove, 5);
+    ASSERT_EQ(g.doc.CurrentMove(), 5);
     g.doc.RemoveStringAt({4, 4});   // black (4,4)-(5,4)-(6,4)
     g.doc.StepForward();
     EXPECT_EQ(g.doc.CellAt({4, 4}), Stone::Empty);
@@ -121,14 +123,14 @@ TEST(Replay, RemovalsStayUntilStepBackReplaysThem)
 TEST(Replay, LaterColourWinsOnAPointRecordedTwice)
 {
     NewGame g;
-    g.doc.m_moves = {{7, 7}, {1, 1}, {7, 7}};
+    g.doc.LoadRecord({{7, 7}, {1, 1}, {7, 7}});
     g.doc.GoToEnd();
     EXPECT_EQ(g.doc.CellAt({7, 7}), Stone::Black);   // move 3
-    g.doc.m_moves = {{7, 7}, {7, 7}};
+    g.doc.LoadRecord({{7, 7}, {7, 7}});
     g.doc.GoToStart();
     g.doc.GoToEnd();
     EXPECT_EQ(g.doc.CellAt({7, 7}), Stone::White);
-    EXPECT_EQ(g.doc.m_strings.Count(), 2);
+    EXPECT_EQ(g.doc.Strings().Count(), 2);
 }
 
 TEST(Replay, WhatTheDocumentCanDo)
@@ -158,58 +160,73 @@ TEST(Replay, WhatTheDocumentCanDo)
     EXPECT_FALSE(g.doc.IsModified());
 }
 
-TEST(Replay, NavigationNeitherModifiesNorRedraws)
+TEST(Replay, NavigationAndRemovalTellTheViewsOnceEachAndModifyNothing)
 {
-    struct CountingView : CDocumentView
+    struct CountingView : CDocumentObserver
     {
         int updates = 0;
-        void OnUpdate(CDocumentView*, long) override { ++updates; }
+        bool modifiedTold = false;
+        void OnDocumentChanged(DocChange changes) override
+        {
+            if (RedrawsFor(changes))
+                ++updates;
+            modifiedTold = modifiedTold || Any(changes, DocChange::Modified);
+        }
     } view;
     Game g;
     g.doc.SetModifiedFlag(false);
-    g.doc.AddView(&view);
+    g.doc.AddObserver(&view);
     g.doc.StepBack();
     g.doc.GoToStart();
     g.doc.StepForward();
     g.doc.GoToEnd();
     g.doc.RemoveStringAt({10, 10});
     EXPECT_FALSE(g.doc.IsModified());
-    EXPECT_EQ(view.updates, 0);
+    EXPECT_FALSE(view.modifiedTold);
+    EXPECT_EQ(view.updates, 5);
+    // Where nothing changes nobody is told: the ends reached, an empty point.
+    g.doc.GoToEnd();
+    g.doc.StepForward();
+    g.doc.GoToMove(g.doc.CurrentMove());
+    g.doc.RemoveStringAt({10, 10});
+    g.doc.GoToStart();
+    g.doc.StepBack();
+    EXPECT_EQ(view.updates, 6);
 }
 
 TEST(Replay, EntriesOffTheBoardButInTheGridAreApplied)
 {
     NewGame g;
-    g.doc.m_moves = {{0, 0}, {0, 1}, {5, 5}};
+    g.doc.LoadRecord({{0, 0}, {0, 1}, {5, 5}});
     g.doc.GoToEnd();
     EXPECT_EQ(g.doc.CellAt({0, 0}), Stone::Black);
     EXPECT_EQ(g.doc.CellAt({0, 1}), Stone::White);
     // (0,0) became black next to frame cells of 4: a string of its own.
     EXPECT_EQ(FirstListingIndex(g.doc, {0, 0}), 0);
-    EXPECT_EQ(g.doc.m_nLastX, -5);
+    EXPECT_EQ(g.doc.LastX(), -5);
 }
 
 TEST(Replay, EntriesOutsideTheGridCountAsMovesButTouchNothing)
 {
     NewGame g;
-    g.doc.m_moves = {{3, 3}, {INT_MIN, INT_MAX}, {22, 5}, {-1, 0}, {5, 22}, {21, -1}};
-    const auto reset = g.doc.m_board;
+    g.doc.LoadRecord({{3, 3}, {INT_MIN, INT_MAX}, {22, 5}, {-1, 0}, {5, 22}, {21, -1}});
+    const auto reset = GridOf(g.doc);
     g.doc.GoToEnd();
-    EXPECT_EQ(g.doc.m_nCurrentMove, 6);
-    EXPECT_EQ(g.doc.m_nRound, 3);
-    EXPECT_EQ(g.doc.m_strLastColor, "白");
-    EXPECT_EQ(g.doc.m_nLastX, -7);   // from (3, 3), the last entry with a cell
-    EXPECT_EQ(g.doc.m_nLastY, 7);
+    EXPECT_EQ(g.doc.CurrentMove(), 6);
+    EXPECT_EQ(g.doc.Round(), 3);
+    EXPECT_EQ(g.doc.LastColor(), "白");
+    EXPECT_EQ(g.doc.LastX(), -7);   // from (3, 3), the last entry with a cell
+    EXPECT_EQ(g.doc.LastY(), 7);
     auto expected = reset;
     expected[3][3] = Stone::Black;
-    EXPECT_EQ(g.doc.m_board, expected);
-    EXPECT_EQ(g.doc.m_strings.Count(), 1);
+    EXPECT_EQ(GridOf(g.doc), expected);
+    EXPECT_EQ(g.doc.Strings().Count(), 1);
     g.doc.StepBack();
-    EXPECT_EQ(g.doc.m_nCurrentMove, 5);
-    EXPECT_EQ(g.doc.m_board, expected);
+    EXPECT_EQ(g.doc.CurrentMove(), 5);
+    EXPECT_EQ(GridOf(g.doc), expected);
     g.doc.RemoveStringAt({INT_MIN, 0});
     g.doc.MergeStringsAt({-5, 3});
-    EXPECT_EQ(g.doc.m_strings.Count(), 1);
+    EXPECT_EQ(g.doc.Strings().Count(), 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "GameFixtures.h"
+#include "DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using Strings = std::vector<std::vector<BoardPoint>>;
 // Sets a cell and merges there, as replay does, to build shapes of one colour.
 void Put(CKarvoDoc& doc, BoardPoint p, StoneColor c)
 {
-    doc.m_board[p.row][p.col] = c;
+    CKarvoDocTestAccess::SetCell(doc, p, c);
     doc.MergeStringsAt(p);
 }
 
@@ -57,7 +58,7 @@ TEST(StoneStrings, JoinOfTwoShortStringsListsEveryCellWhicheverIsLarger)
         for (const BoardPoint p : cells)
             Put(g.doc, p, 1);
         Put(g.doc, {12, 12}, 2);   // stays in front
-        ASSERT_EQ(g.doc.m_strings.Count(), 3);
+        ASSERT_EQ(g.doc.Strings().Count(), 3);
         Put(g.doc, {5, 5}, 1);
         cells.push_back({5, 5});
         std::sort(cells.begin(), cells.end(), [](BoardPoint a, BoardPoint b) { return CellIndex(a) < CellIndex(b); });
@@ -68,7 +69,7 @@ TEST(StoneStrings, JoinOfTwoShortStringsListsEveryCellWhicheverIsLarger)
         // A stone beside the far end of either side joins the one string.
         Put(g.doc, {4, 5 - c.upCells}, 1);
         Put(g.doc, {6, 5 - c.downCells}, 1);
-        EXPECT_EQ(g.doc.m_strings.Count(), 2) << where;
+        EXPECT_EQ(g.doc.Strings().Count(), 2) << where;
     }
 }
 
@@ -81,7 +82,7 @@ TEST(StoneStrings, StoneBetweenTwoEndsOfOneStringMovesItToTheTail)
     Put(g.doc, {6, 6}, 1);
     Put(g.doc, {6, 5}, 1);   // the string bends round (5, 5)
     Put(g.doc, {12, 12}, 2);
-    ASSERT_EQ(g.doc.m_strings.Count(), 2);
+    ASSERT_EQ(g.doc.Strings().Count(), 2);
     Put(g.doc, {5, 5}, 1);   // up (4, 5) and down (6, 5) in the same string
     EXPECT_EQ(StringsOf(g.doc), (Strings{{{12, 12}}, {{4, 5}, {4, 6}, {5, 5}, {5, 6}, {6, 5}, {6, 6}}}));
 }
@@ -89,15 +90,15 @@ TEST(StoneStrings, StoneBetweenTwoEndsOfOneStringMovesItToTheTail)
 TEST(StoneStrings, FrameAndSurroundingStonesNeverJoinOrCapture)
 {
     NewGame g;
-    g.doc.m_board[0][4] = 1;    // even a stone value in the frame cell above is not looked at...
-    g.doc.m_board[0][4] = 4;    // ...because the frame always holds 4
+    CKarvoDocTestAccess::SetCell(g.doc, {0, 4}, 1);    // even a stone value in the frame cell above is not looked at...
+    CKarvoDocTestAccess::SetCell(g.doc, {0, 4}, 4);    // ...because the frame always holds 4
     Put(g.doc, {1, 4}, 1);
     EXPECT_EQ(StringsOf(g.doc), (Strings{{{1, 4}}}));
     NewGame h;
     for (BoardPoint p : {BoardPoint{9, 10}, {11, 10}, {10, 9}, {10, 11}})
         Put(h.doc, p, 2);
     Put(h.doc, {10, 10}, 1);
-    EXPECT_EQ(h.doc.m_strings.Count(), 5);
+    EXPECT_EQ(h.doc.Strings().Count(), 5);
     EXPECT_EQ(h.doc.CellAt({10, 10}), 1);
 }
 
@@ -140,15 +141,15 @@ TEST(StoneStrings, PassesAndNullMovesAtThePassPoint)
 {
     NewGame g;
     g.doc.PlayPass();                 // PassPoint still 4: anchor (20, 21) listed by nobody
-    EXPECT_TRUE(g.doc.m_strings.IsEmpty());
+    EXPECT_TRUE(g.doc.Strings().IsEmpty());
     g.Play({{3, 3}});
     g.doc.PlayPass();
-    EXPECT_EQ(g.doc.m_strings.Count(), 1);
+    EXPECT_EQ(g.doc.Strings().Count(), 1);
     g.doc.PlayNullMoves(1);
     EXPECT_EQ(StringsOf(g.doc), (Strings{{{3, 3}}, {PassPoint}}));
     g.doc.PlayPass();
     g.doc.PlayPass();
-    EXPECT_EQ(g.doc.m_strings.Count(), 4);
+    EXPECT_EQ(g.doc.Strings().Count(), 4);
     EXPECT_EQ(FirstListingIndex(g.doc, PassPoint), 1);
 }
 
@@ -160,13 +161,13 @@ TEST(StoneStrings, RepeatedOneCellStringsStaySeparateStrings)
     for (int i = 0; i < 5; ++i)
         Put(g.doc, {5, 5}, 1 + i % 2);   // five strings listing only (5, 5)
     Put(g.doc, {9, 9}, 3);
-    ASSERT_EQ(g.doc.m_strings.Count(), 6);
+    ASSERT_EQ(g.doc.Strings().Count(), 6);
     Put(g.doc, {5, 6}, 1);   // joins the first of them, which moves to the tail
     EXPECT_EQ(StringsOf(g.doc), (Strings{{{5, 5}}, {{5, 5}}, {{5, 5}}, {{5, 5}}, {{9, 9}}, {{5, 5}, {5, 6}}}));
     Put(g.doc, {4, 5}, 1);   // its anchor (5, 5) is listed first by the second string
     EXPECT_EQ(StringsOf(g.doc), (Strings{{{5, 5}}, {{5, 5}}, {{5, 5}}, {{9, 9}}, {{5, 5}, {5, 6}}, {{4, 5}, {5, 5}}}));
     Put(g.doc, {5, 5}, 3);   // another string of (5, 5) alone at the tail
-    EXPECT_EQ(g.doc.m_strings.Count(), 7);
+    EXPECT_EQ(g.doc.Strings().Count(), 7);
     g.doc.RemoveStringAt({5, 5});
     EXPECT_EQ(StringsOf(g.doc), (Strings{{{9, 9}}}));
     EXPECT_EQ(g.doc.CellAt({5, 6}), Stone::Empty);
@@ -188,7 +189,7 @@ TEST(StoneStrings, ACrowdedCellGivesUpItsStringsOldestFirst)
         // The strings of (15, 15) that stood between the joined ones now lead.
         ASSERT_EQ(FirstListingIndex(g.doc, {5, 5}), i + 1) << "join " << i;
     }
-    EXPECT_EQ(g.doc.m_strings.Count(), 2 * kStrings);
+    EXPECT_EQ(g.doc.Strings().Count(), 2 * kStrings);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The real game against the plain list transcription in ReferenceStrings, on random
 // play and random records: every observable result must agree.
 #include "ReferenceComparison.h"
+#include "DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,9 @@ BoardPoint RandomEntry(std::mt19937& rng, bool outsideToo)
 void UseSeedsCompaction(CKarvoDoc& doc, unsigned seed)
 {
     if (seed % 2 == 1)
-        doc.m_strings.SetCompactionSlack(seed % 4 == 1 ? -(std::int64_t{1} << 40) : 0);
+        CKarvoDocTestAccess::Strings(doc).SetCompactionSlack(seed % 4 == 1 ? -(std::int64_t{1} << 40) : 0);
     if (seed % 3 != 2)
-        doc.m_strings.SetListLimit(seed % 3 == 0 ? 1 : 3);
+        CKarvoDocTestAccess::Strings(doc).SetListLimit(seed % 3 == 0 ? 1 : 3);
 }
 
 TEST(StringsDifferential, RandomPlayRemovalsAndNavigation)
@@ -112,7 +113,7 @@ TEST(StringsDifferential, RandomRecordsReplayedWithRemovalsBetween)
         doc.OnNewDocument();
         UseSeedsCompaction(doc, seed);
         CReferenceGame ref;
-        doc.m_moves = record;
+        doc.LoadRecord(record);
         ref.moves = record;
         doc.GoToEnd();
         ref.GoToEnd();
@@ -150,13 +151,13 @@ TEST(StringsDifferential, TheComparisonNamesTheFirstDifference)
     } cases[] = {
         {"nothing", [](CKarvoDoc&, CReferenceGame&) {}, ""},
         {"a repeated point", [](CKarvoDoc&, CReferenceGame& r) { r.strings.front().push_back({3, 3}); }, ""},
-        {"a cell", [](CKarvoDoc& d, CReferenceGame&) { d.m_board[9][9] = Stone::Third; },
+        {"a cell", [](CKarvoDoc& d, CReferenceGame&) { CKarvoDocTestAccess::SetCell(d, {9, 9}, Stone::Third); },
          "cell (9, 9) holds 3, the reference's 0"},
         {"an entry", [](CKarvoDoc&, CReferenceGame& r) { r.moves[1] = {5, 5}; },
          "record entry 1 is (3, 4), the reference's (5, 5)"},
         {"the record's length", [](CKarvoDoc&, CReferenceGame& r) { r.moves.pop_back(); },
          "the record's length is 7, the reference's 6"},
-        {"the round", [](CKarvoDoc& d, CReferenceGame&) { d.m_nRound = 9; }, "the round is 9, the reference's 4"},
+        {"the round", [](CKarvoDoc& d, CReferenceGame&) { CKarvoDocTestAccess::SetRound(d, 9); }, "the round is 9, the reference's 4"},
         {"the last colour", [](CKarvoDoc&, CReferenceGame& r) { r.lastColor = "白"; },
          "the last colour is \"黑\", the reference's \"白\""},
         {"a string's points", [](CKarvoDoc&, CReferenceGame& r) { r.strings.back().push_back({9, 9}); },

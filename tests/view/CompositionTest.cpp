@@ -1,4 +1,5 @@
 #include "resources/ResourceIds.h"
+#include "DocTestAccess.h"
 #include "framework/qt/Bitmaps.h"
 #include "view/BoardFixture.h"
 #include "view/RatioRender.h"
@@ -27,7 +28,7 @@ QImage ComposedByRasterOps(const CKarvoDoc& doc, QImage bare, qreal ratio)
         painter.setCompositionMode(mode);
         for (int r = kBoardFirst; r <= kBoardLast; ++r)
             for (int c = kBoardFirst; c <= kBoardLast; ++c) {
-                const StoneColor v = doc.m_board[r][c];
+                const StoneColor v = doc.CellAt({r, c});
                 if (v < Stone::Black || v > Stone::Third)
                     continue;
                 const CPixelPoint at = CBoardFixture::kGeometry.StoneOrigin({r, c});
@@ -58,12 +59,12 @@ TEST(Composition, GivesThePixelsOfTheRasterOperations)
         for (int pass = 0; pass < 2; ++pass) {
             for (int r = kBoardFirst; r <= kBoardLast; ++r)
                 for (int col = kBoardFirst; col <= kBoardLast; ++col)
-                    board.doc.m_board[r][col] = (r * 7 + col * 3 + pass) % 5;   // empty, three colours, frame
+                    CKarvoDocTestAccess::SetCell(board.doc, {r, col}, (r * 7 + col * 3 + pass) % 5);   // empty, three colours, frame
             EXPECT_EQ(RenderAtRatio(board.view, c.ratio), ComposedByRasterOps(board.doc, bare, c.ratio)) << pass;
         }
         for (int r = kBoardFirst; r <= kBoardLast; ++r)
             for (int col = kBoardFirst; col <= kBoardLast; ++col)
-                board.doc.m_board[r][col] = Stone::Empty;
+                CKarvoDocTestAccess::SetCell(board.doc, {r, col}, Stone::Empty);
         EXPECT_EQ(RenderAtRatio(board.view, c.ratio), bare);   // removed stones leave nothing behind
     }
 }

@@ -113,8 +113,8 @@ TEST_F(BoardCursorView, NothingShowsOrPlaysBeforeTheFirstShiftArrow)
     const QImage before = board.Render();
     Key(Qt::Key_Return);
     Key(Qt::Key_Delete);
-    EXPECT_EQ(board.doc.m_nCurrentMove, 1);
-    EXPECT_EQ(board.doc.m_board[4][4], Stone::Black);
+    EXPECT_EQ(board.doc.CurrentMove(), 1);
+    EXPECT_EQ(board.doc.CellAt({4, 4}), Stone::Black);
     EXPECT_TRUE(sink.Take().empty());
     EXPECT_EQ(board.Render(), before);
 }
@@ -147,11 +147,11 @@ TEST_F(BoardCursorView, EnterAndDeleteDoWhatClicksThereDo)
 {
     Key(Qt::Key_Left, Qt::ShiftModifier);   // at the centre
     Key(Qt::Key_Return);
-    EXPECT_EQ(board.doc.m_board[10][10], Stone::Black);
-    EXPECT_EQ(board.doc.m_nCurrentMove, 1);
+    EXPECT_EQ(board.doc.CellAt({10, 10}), Stone::Black);
+    EXPECT_EQ(board.doc.CurrentMove(), 1);
     Key(Qt::Key_Enter, Qt::KeypadModifier);   // occupied: refused as a click is
     EXPECT_EQ(sink.Take(), Messages{"禁手!"});
-    EXPECT_EQ(board.doc.m_nCurrentMove, 1);
+    EXPECT_EQ(board.doc.CurrentMove(), 1);
 
     // A string of two black stones goes as one, by hand: not a move, not a change.
     Key(Qt::Key_Down, Qt::ShiftModifier);
@@ -161,10 +161,10 @@ TEST_F(BoardCursorView, EnterAndDeleteDoWhatClicksThereDo)
     Key(Qt::Key_Return);   // black at (10, 9), joined to (10, 10)
     board.doc.SetModifiedFlag(false);
     Key(Qt::Key_Delete);
-    EXPECT_EQ(board.doc.m_board[10][9], Stone::Empty);
-    EXPECT_EQ(board.doc.m_board[10][10], Stone::Empty);
-    EXPECT_EQ(board.doc.m_board[11][10], Stone::White);
-    EXPECT_EQ(board.doc.m_nCurrentMove, 3);
+    EXPECT_EQ(board.doc.CellAt({10, 9}), Stone::Empty);
+    EXPECT_EQ(board.doc.CellAt({10, 10}), Stone::Empty);
+    EXPECT_EQ(board.doc.CellAt({11, 10}), Stone::White);
+    EXPECT_EQ(board.doc.CurrentMove(), 3);
     EXPECT_FALSE(board.doc.IsModified());
     Key(Qt::Key_Delete);
     EXPECT_EQ(sink.Take(), Messages{"无效点!"});
@@ -179,7 +179,7 @@ TEST_F(BoardCursorView, AMousePressOrTheFocusElsewhereTakesItAway)
     QTest::mouseClick(&board.view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));   // off the board
     EXPECT_EQ(board.Render(), before);
     Key(Qt::Key_Return);   // gone: Enter plays nothing
-    EXPECT_EQ(board.doc.m_nCurrentMove, 0);
+    EXPECT_EQ(board.doc.CurrentMove(), 0);
 
     // Back where it was.
     Key(Qt::Key_Up, Qt::ShiftModifier);

@@ -32,9 +32,9 @@ TEST(DoubleDensityScreen, PressesSelectTheSamePoints)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board.view));
     QTest::mouseClick(&board.view, Qt::LeftButton, {}, QPoint(114, 59));
     QTest::mouseClick(&board.view, Qt::LeftButton, {}, QPoint(370, 300));
-    EXPECT_EQ(board.doc.m_board[1][1], Stone::Black);
-    EXPECT_EQ(board.doc.m_board[10][10], Stone::White);
-    EXPECT_EQ(board.doc.m_nCurrentMove, 2);
+    EXPECT_EQ(board.doc.CellAt({1, 1}), Stone::Black);
+    EXPECT_EQ(board.doc.CellAt({10, 10}), Stone::White);
+    EXPECT_EQ(board.doc.CurrentMove(), 2);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "PictureArt.h"
+#include "DocTestAccess.h"
 #include "resources/ResourceIds.h"
 #include "framework/qt/Bitmaps.h"
 #include "view/BoardFixture.h"
@@ -52,9 +53,9 @@ TEST_F(HiDpiPaint, StoneEdgesStaySharp)
     for (int ratio : {1, 2}) {
         SCOPED_TRACE(ratio);
         for (StoneColor v : {Stone::Black, Stone::White, Stone::Third}) {
-            board.doc.m_board[p.row][p.col] = Stone::Empty;
+            CKarvoDocTestAccess::SetCell(board.doc, p, Stone::Empty);
             const QImage without = Render(ratio);
-            board.doc.m_board[p.row][p.col] = v;
+            CKarvoDocTestAccess::SetCell(board.doc, p, v);
             const QImage with = Render(ratio);
             const unsigned id = v == Stone::Black ? Res::BmpBlack : v == Stone::White ? Res::BmpWhite : Res::BmpThird;
             const QImage stone = LoadBitmap(id, ratio);

@@ -1,4 +1,6 @@
 #include "resources/CommandIds.h"
+#include "Redraws.h"
+#include "DocTestAccess.h"
 #include "framework/qt/MessageSink.h"
 #include "view/BoardFixture.h"
 
@@ -17,10 +19,14 @@ namespace {
 
 using Messages = std::vector<std::string>;
 
-struct CUpdateCounter : CDocumentView
+struct CUpdateCounter : CDocumentObserver
 {
     int m_nUpdates = 0;
-    void OnUpdate(CDocumentView*, long) override { ++m_nUpdates; }
+    void OnDocumentChanged(DocChange changes) override
+    {
+        if (RedrawsFor(changes))
+            ++m_nUpdates;
+    }
 };
 
 // The document's answers for the navigation commands, as the frame's route gives them.
@@ -42,9 +48,9 @@ protected:
     {
         board.view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&board.view));
-        board.doc.AddView(&counter);
+        board.doc.AddObserver(&counter);
     }
-    ~BoardInput() override { board.doc.RemoveView(&counter); }
+    ~BoardInput() override { board.doc.RemoveObserver(&counter); }
 
     void Press(Qt::MouseButton button, BoardPoint p, int dx = 0, int dy = 0)
     {
@@ -61,7 +67,7 @@ protected:
 TEST_F(BoardInput, LeftClickPlaysAndAnOccupiedPointIsRefused)
 {
     Press(Qt::LeftButton, {4, 4}, 14, 19);   // the far corner of the point's band
-    EXPECT_EQ(board.doc.m_board[4][4], Stone::Black);
+    EXPECT_EQ(board.doc.CellAt({4, 4}), Stone::Black);
     EXPECT_TRUE(board.doc.IsModified());
     EXPECT_EQ(counter.m_nUpdates, 1);
     Press(Qt::LeftButton, {4, 5});
@@ -72,8 +78,8 @@ TEST_F(BoardInput, LeftClickPlaysAndAnOccupiedPointIsRefused)
         Press(Qt::LeftButton, p, -15, -10);
         EXPECT_EQ(sink.Take(), Messages{"禁手!"});
     }
-    EXPECT_EQ(board.doc.m_nCurrentMove, 2);
-    EXPECT_EQ(board.doc.m_nLastX, -5);
+    EXPECT_EQ(board.doc.CurrentMove(), 2);
+    EXPECT_EQ(board.doc.LastX(), -5);
     EXPECT_FALSE(board.doc.IsModified());
 }
 
@@ -84,10 +90,10 @@ TEST_F(BoardInput, RightClickRemovesTheWholeStringByHand)
     const int updates = counter.m_nUpdates;
 
     Press(Qt::RightButton, {5, 6});
-    EXPECT_EQ(board.doc.m_board[5][5], Stone::Empty);
-    EXPECT_EQ(board.doc.m_board[5][6], Stone::Empty);
-    EXPECT_EQ(board.doc.m_board[1][1], Stone::White);
-    EXPECT_EQ(board.doc.m_nCurrentMove, 3);
+    EXPECT_EQ(board.doc.CellAt({5, 5}), Stone::Empty);
+    EXPECT_EQ(board.doc.CellAt({5, 6}), Stone::Empty);
+    EXPECT_EQ(board.doc.CellAt({1, 1}), Stone::White);
+    EXPECT_EQ(board.doc.CurrentMove(), 3);
     EXPECT_EQ(board.doc.MoveCount(), 3);
     EXPECT_FALSE(board.doc.IsModified());
     EXPECT_EQ(counter.m_nUpdates, updates + 1);
@@ -97,19 +103,19 @@ TEST_F(BoardInput, RightClickRemovesTheWholeStringByHand)
 
     // Stepping back rebuilds the position: the removed stones return, but for the one stepped over.
     EXPECT_TRUE(route.Execute(KarvoCmd::StepBack));
-    EXPECT_EQ(board.doc.m_board[5][5], Stone::Black);
-    EXPECT_EQ(board.doc.m_board[5][6], Stone::Empty);
+    EXPECT_EQ(board.doc.CellAt({5, 5}), Stone::Black);
+    EXPECT_EQ(board.doc.CellAt({5, 6}), Stone::Empty);
 }
 
 TEST_F(BoardInput, PressesOutsideTheAcceptedSquareDoNothing)
 {
     board.Play({{1, 1}, {19, 19}});
-    const auto before = board.doc.m_board;
+    const auto before = GridOf(board.doc);
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
         for (QPoint at : {QPoint(84, 40), QPoint(655, 300), QPoint(100, 29), QPoint(640, 600), QPoint(700, 650)})
             QTest::mouseClick(&board.view, button, Qt::NoModifier, at);
     EXPECT_TRUE(sink.Take().empty());
-    EXPECT_EQ(board.doc.m_board, before);
+    EXPECT_EQ(GridOf(board.doc), before);
     EXPECT_EQ(board.doc.MoveCount(), 2);
 }
 
@@ -123,7 +129,7 @@ TEST_F(BoardInput, DoubleClickActsOnce)
     EXPECT_TRUE(sink.Take().empty());
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     QTest::mouseDClick(pWindow, Qt::RightButton, Qt::NoModifier, CBoardFixture::At({9, 9}));
-    EXPECT_EQ(board.doc.m_board[9][9], Stone::Empty);
+    EXPECT_EQ(board.doc.CellAt({9, 9}), Stone::Empty);
     EXPECT_TRUE(sink.Take().empty());   // no "无效点!" for the second press
 }
 
@@ -135,7 +141,7 @@ TEST_F(BoardInput, SteppingBackThenPlayingCutsTheRecord)
         route.Execute(KarvoCmd::StepBack);
     Press(Qt::LeftButton, {12, 12});
     EXPECT_EQ(board.doc.MoveCount(), 8);
-    EXPECT_EQ(board.doc.m_moves.back(), (BoardPoint{12, 12}));
+    EXPECT_EQ(board.doc.Moves().back(), (BoardPoint{12, 12}));
 }
 
 TEST_F(BoardInput, AboutPointCommandAnswersForTheUpperLeftStarPointOnly)
@@ -144,11 +150,11 @@ TEST_F(BoardInput, AboutPointCommandAnswersForTheUpperLeftStarPointOnly)
     EXPECT_TRUE(route.Execute(KarvoCmd::AboutPoint));
     EXPECT_EQ(sink.Take(), Messages{"无效点!"});
     board.doc.PlayStone(4, 4);
-    board.doc.m_board[4][4] = Stone::Third;
+    CKarvoDocTestAccess::SetCell(board.doc, {4, 4}, Stone::Third);
     const int updates = counter.m_nUpdates;
     route.Execute(KarvoCmd::AboutPoint);
     EXPECT_EQ(sink.Take(), Messages{"有效点!"});
-    EXPECT_EQ(board.doc.m_board[4][4], Stone::Third);
+    EXPECT_EQ(board.doc.CellAt({4, 4}), Stone::Third);
     EXPECT_EQ(counter.m_nUpdates, updates);
 }
 
@@ -167,7 +173,7 @@ TEST_F(BoardInput, NavigationFollowsTheDocumentsEnablingAndRepaintsOnce)
     for (const auto& step : steps) {
         const int updates = counter.m_nUpdates;
         EXPECT_TRUE(route.Execute(step.nID));
-        EXPECT_EQ(board.doc.m_nCurrentMove, step.nMoveAfter);
+        EXPECT_EQ(board.doc.CurrentMove(), step.nMoveAfter);
         EXPECT_EQ(counter.m_nUpdates, updates + 1);
     }
     EXPECT_FALSE(route.IsEnabled(KarvoCmd::StepForward));
@@ -187,27 +193,27 @@ TEST_F(BoardInput, PassAndNullMovesRepaintOncePerStep)
         EXPECT_TRUE(route.IsEnabled(command.nID));
         EXPECT_TRUE(route.Execute(command.nID));
         move += command.nSteps;
-        EXPECT_EQ(board.doc.m_nCurrentMove, move);
+        EXPECT_EQ(board.doc.CurrentMove(), move);
         EXPECT_EQ(counter.m_nUpdates, updates + command.nSteps);
     }
-    EXPECT_EQ(board.doc.m_nPassCount, 1);
+    EXPECT_EQ(board.doc.PassCount(), 1);
 
     route.Execute(KarvoCmd::NullToMove60);
-    EXPECT_EQ(board.doc.m_nCurrentMove, 60);
+    EXPECT_EQ(board.doc.CurrentMove(), 60);
     const int updates = counter.m_nUpdates;
     route.Execute(KarvoCmd::NullToMove60);   // already there: nothing, not even a repaint
-    EXPECT_EQ(board.doc.m_nCurrentMove, 60);
+    EXPECT_EQ(board.doc.CurrentMove(), 60);
     EXPECT_EQ(counter.m_nUpdates, updates);
     Press(Qt::LeftButton, {10, 10});
-    EXPECT_EQ(board.doc.m_nCurrentMove, 61);
+    EXPECT_EQ(board.doc.CurrentMove(), 61);
 }
 
 TEST_F(BoardInput, InitialUpdateShowsAnOpenedRecordAtItsEnd)
 {
-    board.doc.m_moves = {{4, 4}, PassPoint, {16, 16}};   // as a file load leaves it
+    board.doc.LoadRecord({{4, 4}, PassPoint, {16, 16}});   // as a file load leaves it
     board.doc.SendInitialUpdate();
-    EXPECT_EQ(board.doc.m_nCurrentMove, 3);
-    EXPECT_EQ(board.doc.m_board[16][16], Stone::Black);
+    EXPECT_EQ(board.doc.CurrentMove(), 3);
+    EXPECT_EQ(board.doc.CellAt({16, 16}), Stone::Black);
     EXPECT_GE(counter.m_nUpdates, 1);
     EXPECT_TRUE(route.IsEnabled(KarvoCmd::StepBack));
     EXPECT_FALSE(route.IsEnabled(KarvoCmd::GoToEnd));
@@ -246,7 +252,7 @@ TEST_F(BoardInput, APressBetweenLogicalPixelsBelongsToThePixelThatHoldsIt)
         QApplication::sendEvent(&board.view, &press);
         if (c.hit) {
             EXPECT_EQ(board.doc.MoveCount(), 1);
-            EXPECT_EQ(board.doc.m_board[c.hit->row][c.hit->col], Stone::Black);
+            EXPECT_EQ(board.doc.CellAt({c.hit->row, c.hit->col}), Stone::Black);
         } else {
             EXPECT_EQ(board.doc.MoveCount(), 0);
         }

@@ -1,4 +1,5 @@
 #include "resources/ResourceIds.h"
+#include "DocTestAccess.h"
 #include "framework/qt/Bitmaps.h"
 #include "view/BoardFixture.h"
 
@@ -54,10 +55,10 @@ TEST_F(BoardPaint, NewGameShowsTheBoardOnWhite)
 
 TEST_F(BoardPaint, EachGridValueDrawsItsStoneAndOthersNothing)
 {
-    board.doc.m_board[3][3] = Stone::Black;
-    board.doc.m_board[3][5] = Stone::White;
-    board.doc.m_board[3][7] = Stone::Third;
-    board.doc.m_board[3][9] = Stone::Frame;
+    CKarvoDocTestAccess::SetCell(board.doc, {3, 3}, Stone::Black);
+    CKarvoDocTestAccess::SetCell(board.doc, {3, 5}, Stone::White);
+    CKarvoDocTestAccess::SetCell(board.doc, {3, 7}, Stone::Third);
+    CKarvoDocTestAccess::SetCell(board.doc, {3, 9}, Stone::Frame);
     const QImage image = board.Render();
     auto grey = [&](BoardPoint p) { return qGray(image.pixel(CBoardFixture::At(p, 8, 8))); };
     EXPECT_LT(grey({3, 3}), 70);
@@ -134,7 +135,7 @@ TEST_F(BoardPaint, EntriesOffTheGridDrawNoMarkerAndNoNumber)
     // (5, -1) would put a marker and a number on the white left of the board.
     for (BoardPoint bad : {BoardPoint{5, -1}, BoardPoint{-4, 7}, BoardPoint{7, -4}, BoardPoint{-1, -1}, BoardPoint{40, 3},
                            BoardPoint{3, 1000}, BoardPoint{INT32_MIN, INT32_MIN}}) {
-        board.doc.m_moves[1] = bad;
+        CKarvoDocTestAccess::SetEntry(board.doc, 1, bad);
         EXPECT_EQ(board.Render(), reference) << bad.row << "," << bad.col;
     }
 }

@@ -95,7 +95,7 @@ TEST(WindowPress, SelectsThePointOfTheLogicalPixelThatHoldsIt)
             board.ClickAtDevicePixel(nDeviceX, DevicePixel(40));
             if (c.hit) {
                 EXPECT_EQ(board.doc.MoveCount(), 1);
-                EXPECT_EQ(board.doc.m_board[c.hit->row][c.hit->col], Stone::Black);
+                EXPECT_EQ(board.doc.CellAt({c.hit->row, c.hit->col}), Stone::Black);
             } else {
                 EXPECT_EQ(board.doc.MoveCount(), 0);
             }
@@ -110,9 +110,9 @@ TEST(WindowPress, RowBandsFollowTheSameRule)
     board.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board.window));
     board.ClickAtDevicePixel(DevicePixel(100), DevicePixel(60) - 1);
-    EXPECT_EQ(board.doc.m_board[1][1], Stone::Black);
+    EXPECT_EQ(board.doc.CellAt({1, 1}), Stone::Black);
     board.ClickAtDevicePixel(DevicePixel(130), DevicePixel(60));
-    EXPECT_EQ(board.doc.m_board[2][2], Stone::White);
+    EXPECT_EQ(board.doc.CellAt({2, 2}), Stone::White);
     EXPECT_EQ(board.doc.MoveCount(), 2);
 }
 

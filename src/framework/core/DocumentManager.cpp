@@ -43,6 +43,7 @@ bool CDocumentManager::OnFileNew()
 {
     if (!SaveModified())
         return false;
+    const CDocument::CChangeBatch batch(m_doc);   // the observers hear of a new game once
     m_doc.SetTitle(UntitledName());
     if (!m_doc.OnNewDocument()) {
         AfxMessageBox(AfxStr::FailedToCreateDoc);
@@ -69,6 +70,8 @@ OpenResult CDocumentManager::OpenDocumentFile(const std::string& strPath)
     }
     if (!SaveModified())
         return OpenResult::Cancelled;
+    // The observers hear of an opening once, when it has succeeded or failed.
+    const CDocument::CChangeBatch batch(m_doc);
     if (!OnOpenDocument(full))
         return OpenResult::Failed;
     m_doc.SetPathName(full);

@@ -21,7 +21,7 @@ CView::CView(QWidget* pParent) : QWidget(pParent)
 CView::~CView()
 {
     if (m_pDocument)
-        m_pDocument->RemoveView(this);
+        m_pDocument->RemoveObserver(this);
 }
 
 void CView::SetDocument(CDocument* pDoc)
@@ -29,10 +29,10 @@ void CView::SetDocument(CDocument* pDoc)
     if (m_pDocument == pDoc)
         return;
     if (m_pDocument)
-        m_pDocument->RemoveView(this);
+        m_pDocument->RemoveObserver(this);
     m_pDocument = pDoc;
     if (m_pDocument)
-        m_pDocument->AddView(this);
+        m_pDocument->AddObserver(this);
     update();
 }
 
@@ -41,7 +41,14 @@ void CView::SetActivationListener(std::function<void(CView*)> fnListener)
     m_fnActivated = std::move(fnListener);
 }
 
-void CView::OnUpdate(CDocumentView*, long)
+void CView::OnDocumentChanged(DocChange changes)
+{
+    // The flag, the path and the title are not drawn.
+    if (Any(changes, DocChange::Position | DocChange::Record))
+        update();
+}
+
+void CView::OnInitialUpdate()
 {
     update();
 }

@@ -34,12 +34,12 @@ TEST(View, AttachesToItsDocumentAndDetachesWhenDestroyed)
     {
         CSquareView view;
         view.SetDocument(&doc);
-        EXPECT_EQ(doc.GetViews(), std::vector<CDocumentView*>{&view});
+        EXPECT_EQ(doc.GetObservers(), std::vector<CDocumentObserver*>{&view});
         view.SetDocument(&other);
-        EXPECT_TRUE(doc.GetViews().empty());
-        EXPECT_EQ(other.GetViews().size(), 1u);
+        EXPECT_TRUE(doc.GetObservers().empty());
+        EXPECT_EQ(other.GetObservers().size(), 1u);
     }
-    EXPECT_TRUE(other.GetViews().empty());
+    EXPECT_TRUE(other.GetObservers().empty());
     other.UpdateAllViews();   // nothing left to call
 }
 

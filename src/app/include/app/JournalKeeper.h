@@ -16,7 +16,7 @@ class CKarvoDoc;
 // main window closed, or the answer No to the save prompt. An end of the
 // program without either (a signal, the session's end without leave to ask)
 // keeps it for the next start, as a kill does.
-class CJournalKeeper final : public CDocumentWatcher
+class CJournalKeeper final : public CDocumentObserver
 {
 public:
     CJournalKeeper(CKarvoDoc& doc, std::string strFolder, CFileCalls& calls = SystemFileCalls());
@@ -24,7 +24,7 @@ public:
     CJournalKeeper(const CJournalKeeper&) = delete;
     CJournalKeeper& operator=(const CJournalKeeper&) = delete;
 
-    void OnDocumentChanged() override;
+    void OnDocumentChanged(DocChange changes) override;
     void OnSavePromptAnswered(PromptAnswer answer);
     // The main window closes, the prompt (if any) answered.
     void OnClosed();

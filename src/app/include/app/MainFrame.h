@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/ResourceIds.h"
+#include "framework/core/Document.h"
 #include "framework/qt/CmdTarget.h"
 
 #include <QMainWindow>
@@ -28,7 +29,7 @@ class QSplitter;
 // is shown disabled. Each command has one action, shared by its menu item and
 // its button and carrying its keys; one pass over every action derives their
 // states from the route, run whenever something they depend on changes.
-class CMainFrame : public QMainWindow, public CCmdTarget
+class CMainFrame : public QMainWindow, public CCmdTarget, private CDocumentObserver
 {
 public:
     static constexpr int kBoardPaneWidth = 750;
@@ -89,6 +90,9 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
+    // The commands' states follow the position, the record and the modified flag.
+    void OnDocumentChanged(DocChange changes) override;
+
     void BuildMenu();
     void ConnectActions();
     void ConnectAction(QAction* pAction);

@@ -14,6 +14,6 @@ struct CInfoLine
     friend bool operator==(const CInfoLine&, const CInfoLine&) = default;
 };
 
-// The panel's lines for the document as it stands. Drawing consumes the one-shot
-// pass display, and leaves the fourth coming colour in m_strComingColor.
-std::vector<CInfoLine> ComposeInfoLines(CKarvoDoc& doc);
+// The panel's lines for the document as it stands. The drawing that shows them
+// then tells the document the pass line was shown (CKarvoDoc::PassLineShown).
+std::vector<CInfoLine> ComposeInfoLines(const CKarvoDoc& doc);

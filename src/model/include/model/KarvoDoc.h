@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The game: grid, strings, move record, current position and the counters the
-// views show. Views read the fields directly; every user action is one operation.
+// views show. Its state is its own: readers ask the const queries, and every
+// change is one of its operations, which tells the observers itself (once per
+// operation; a multi-step null move once per step).
 class CKarvoDoc : public CDocument
 {
 public:
@@ -33,8 +36,32 @@ public:
     static constexpr std::uint32_t kMaxRecordEntries = 1U << 20;
     static constexpr std::uint64_t kMaxBytesPerReplayedEntry = 80;
 
-    // Grid
+    // Queries
     StoneColor CellAt(BoardPoint p) const { return m_board[p.row][p.col]; }   // p inside the grid
+    // The points of the first string that lists p, sorted; empty when none does.
+    std::vector<BoardPoint> StringAt(BoardPoint p) const;
+    const CStoneStrings& Strings() const { return m_strings; }
+    std::int32_t CurrentMove() const { return m_nCurrentMove; }
+    std::int32_t Round() const { return m_nRound; }
+    // The last move applied, from the centre (column - 10, 10 - row) and its colour's name.
+    std::int32_t LastX() const { return m_nLastX; }
+    std::int32_t LastY() const { return m_nLastY; }
+    const std::string& LastColor() const { return m_strLastColor; }
+    // The colour names of the next kComingMoves moves after the current one.
+    static constexpr int kComingMoves = 4;
+    std::array<std::string_view, kComingMoves> ComingColors() const;
+    std::int32_t PassCount() const { return m_nPassCount; }
+    // Passes made since the panel last showed one (a pass shows once, while this is 1).
+    std::int32_t JustPassed() const { return m_nJustPassed; }
+    const std::vector<BoardPoint>& Moves() const { return m_moves; }
+    std::int32_t MoveCount() const { return static_cast<std::int32_t>(m_moves.size()); }
+    bool CanStepBack() const { return m_nCurrentMove != 0; }
+    bool CanStepForward() const { return m_nCurrentMove < MoveCount(); }
+    // Counts the changes of the record (every move made, a cut included); a
+    // loaded or emptied record is not a change the user made.
+    std::uint64_t RecordRevision() const { return m_nRecordRevision; }
+
+    // Grid
     void ClearBoard();
     void ResetBoard();
 
@@ -48,7 +75,7 @@ public:
     void PlayNullMoves(std::int32_t k);
     void PlayNullToMove60();
 
-    // Navigation; the caller asks for the redraw.
+    // Navigation
     void StepBack();
     void StepForward();
     void GoToStart();
@@ -57,18 +84,29 @@ public:
     // move at a time from the current one would leave it, in one replay.
     void GoToMove(std::int32_t n);
 
-    std::int32_t MoveCount() const { return static_cast<std::int32_t>(m_moves.size()); }
-    bool CanStepBack() const { return m_nCurrentMove != 0; }
-    bool CanStepForward() const { return m_nCurrentMove < MoveCount(); }
-    // Counts the changes of the record (every move made, a cut included); a
-    // loaded or emptied record is not a change the user made.
-    std::uint64_t RecordRevision() const { return m_nRecordRevision; }
+    // The record replaced by moves, as a file's load does: the board and the
+    // counters stay (opening plays it with GoToEnd), a position past its end
+    // is cut back to it, and it is no change of the user's.
+    void LoadRecord(std::vector<BoardPoint> moves);
+
+    // The panel has shown the pass line: a single pass shows once. Tells no
+    // one, since only the drawing that just showed it asks.
+    void PassLineShown();
+
+private:
+    friend class CKarvoDocTestAccess;   // tests: positions no operation makes
+
+    // One step of the schedule at p: the next move number with its colour's
+    // name and round, the colour written to p's cell when bWritesCell, the
+    // entry recorded, joined to its strings, and the observers told.
+    void MakeMove(BoardPoint p, bool bWritesCell);
+    void RecordMove(BoardPoint p);
+    // Returns whether an entry of the range lay in the grid.
+    bool ReplayRange(std::int32_t first, std::int32_t end);
+    StoneColor* Grid() { return &m_board[0][0]; }
 
     // Fields, in their declared order.
     std::array<std::array<StoneColor, kGridSize>, kGridSize> m_board{};
-    const std::int32_t m_nOriginX = 100;
-    const std::int32_t m_nOriginY = 30;
-    const std::int32_t m_nCellSize = 30;
     CStoneStrings m_strings;
     std::vector<BoardPoint> m_moves;
     std::int32_t m_nPassCount = 0;
@@ -76,19 +114,8 @@ public:
     std::int32_t m_nRound = 0;
     std::int32_t m_nCurrentMove = 0;
     std::string m_strLastColor;
-    std::string m_strComingColor;
     std::int32_t m_nLastX = 0;
     std::int32_t m_nLastY = 0;
-
-private:
-    // One step of the schedule at p: the next move number with its colour's
-    // name and round, the colour written to p's cell when bWritesCell, the
-    // entry recorded, joined to its strings, and the views told.
-    void MakeMove(BoardPoint p, bool bWritesCell);
-    void RecordMove(BoardPoint p);
-    // Returns whether an entry of the range lay in the grid.
-    bool ReplayRange(std::int32_t first, std::int32_t end);
-    StoneColor* Grid() { return &m_board[0][0]; }
 
     std::uint64_t m_nRecordRevision = 0;
 };

@@ -19,16 +19,38 @@ struct MoveColor
 
 constexpr std::int32_t kOpeningMoves = 60;
 
+namespace ColorName {
+constexpr std::string_view Black = "黑";
+constexpr std::string_view White = "白";
+constexpr std::string_view ThirdA = "花";
+constexpr std::string_view ThirdB = "华";
+}
+
+// One place of the cycle of eight that follows the opening.
+struct CyclePlace
+{
+    StoneColor color;
+    std::string_view name;
+    std::int32_t roundInCycle;
+};
+
+// Indexed by phase (n - 60) mod 8, so from phase 1 it plays black, white,
+// third, black, white, black, third, white.
+inline constexpr CyclePlace kCycle[8] = {
+    {Stone::White, ColorName::White, 3},  {Stone::Black, ColorName::Black, 1}, {Stone::White, ColorName::White, 1},
+    {Stone::Third, ColorName::ThirdA, 1}, {Stone::Black, ColorName::Black, 2}, {Stone::White, ColorName::White, 2},
+    {Stone::Black, ColorName::Black, 3},  {Stone::Third, ColorName::ThirdB, 3},
+};
+
 // Move n >= 1. Move 0 (the position before any move) has round 0 and no colour.
 MoveColor ColorOfMove(std::int64_t n);
 
 // Just the cell value of move n >= 1, for replay's inner loop.
 inline StoneColor ColorValueOfMove(std::int64_t n)
 {
-    static constexpr StoneColor kCycleColors[8] = {2, 1, 2, 3, 1, 2, 1, 3};   // by phase (n - 60) mod 8
     if (n <= kOpeningMoves)
         return n % 2 == 1 ? Stone::Black : Stone::White;
-    return kCycleColors[(n - kOpeningMoves) % 8];
+    return kCycle[(n - kOpeningMoves) % 8].color;
 }
 
 // The round shown for a position of n moves applied.

@@ -81,3 +81,6 @@ private:
     int m_nOriginY;
     int m_nCellSize;
 };
+
+// Where the board view puts the board: the first line's origin and the cell size.
+inline constexpr CBoardGeometry kBoardGeometry{100, 30, 30};

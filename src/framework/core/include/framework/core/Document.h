@@ -1,34 +1,50 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class CArchive;
 class CDocument;
 
-// What a document knows of a view: something to tell when the document changed.
-// The Qt view base implements it; tests implement it with a counter.
-class CDocumentView
+// What changed in a document, as a set: a listener tells the kinds apart where
+// it needs to (the views redraw for the position and the record, the command
+// states follow those and the modified flag, the journal the record and the flag).
+enum class DocChange : unsigned
 {
-public:
-    virtual ~CDocumentView() = default;
-    virtual void OnUpdate(CDocumentView* pSender, long lHint) = 0;
-    // Run after every New and Open, before the view is shown again.
-    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
+    None = 0,
+    Position = 1U << 0,    // what the board shows: its cells, counters, last move
+    Record = 1U << 1,      // the entries of the record
+    Modified = 1U << 2,    // the modified flag
+    PathTitle = 1U << 3,   // the path name or the title
+    All = Position | Record | Modified | PathTitle,
 };
 
-// Something that follows a document without being one of its views (it is
-// not drawn, not given the initial update): told whenever the change listener is.
-class CDocumentWatcher
+constexpr DocChange operator|(DocChange a, DocChange b)
+{
+    return static_cast<DocChange>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+// True when changes holds any kind of kinds.
+constexpr bool Any(DocChange changes, DocChange kinds)
+{
+    return (static_cast<unsigned>(changes) & static_cast<unsigned>(kinds)) != 0;
+}
+
+// The one way to hear of a document's changes: its views, the frame's command
+// states and the journal all observe it.
+class CDocumentObserver
 {
 public:
-    virtual ~CDocumentWatcher() = default;
-    virtual void OnDocumentChanged() = 0;
+    virtual ~CDocumentObserver() = default;
+    // Told once per operation that changed something, after the change.
+    virtual void OnDocumentChanged(DocChange changes) = 0;
+    // After every successful New and Open, before the observers are told that
+    // everything changed. The board view plays the record to its end here.
+    virtual void OnInitialUpdate() {}
 };
 
 // The plain part of the framework's document: modified flag, path, title and
-// the views to notify. No Qt here, so the model builds on it alone.
+// its observers. No Qt here, so the model builds on it alone.
 class CDocument
 {
 public:
@@ -46,35 +62,47 @@ public:
     virtual void Serialize(CArchive& ar);
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool bModified = true);
+    void SetModifiedFlag(bool bModified = true);   // tells Modified when the flag changes
 
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& strPath);   // also sets the title from the file name
-    void ClearPathName() { m_strPathName.clear(); }
+    void ClearPathName();
     const std::string& GetTitle() const { return m_strTitle; }
-    void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
+    void SetTitle(const std::string& strTitle);
 
-    void AddView(CDocumentView* pView);
-    void RemoveView(CDocumentView* pView);
-    const std::vector<CDocumentView*>& GetViews() const { return m_views; }
-    // Every view but the sender redraws; a null sender means all of them.
-    void UpdateAllViews(CDocumentView* pSender = nullptr, long lHint = 0);
-    // The views' initial update, after a successful New or Open.
+    void AddObserver(CDocumentObserver* pObserver);
+    void RemoveObserver(CDocumentObserver* pObserver);
+    const std::vector<CDocumentObserver*>& GetObservers() const { return m_observers; }
+
+    // Tells every observer of changes; inside a CChangeBatch they are gathered
+    // and told once when the outermost batch ends. Every operation that changes
+    // what an observer follows calls it itself.
+    void UpdateAllViews(DocChange changes = DocChange::Position);
+    // The observers' initial update, after a successful New or Open, then one
+    // notice that everything changed.
     void SendInitialUpdate();
 
-    // Told after every update of the views and whenever the modified flag
-    // changes: what the state of commands follows. One listener; null for none.
-    void SetChangeListener(std::function<void()> fnChanged) { m_fnChanged = std::move(fnChanged); }
-    void AddWatcher(CDocumentWatcher* pWatcher);
-    void RemoveWatcher(CDocumentWatcher* pWatcher);
+    // Gathers the notices of one operation (which may run others) into one.
+    class CChangeBatch
+    {
+    public:
+        explicit CChangeBatch(CDocument& doc);
+        ~CChangeBatch() noexcept(false);
+        CChangeBatch(const CChangeBatch&) = delete;
+        CChangeBatch& operator=(const CChangeBatch&) = delete;
+
+    private:
+        CDocument& m_doc;
+        int m_nUncaught;
+    };
 
 private:
     bool m_bModified = false;
     std::string m_strPathName;
     std::string m_strTitle;
-    std::vector<CDocumentView*> m_views;
-    std::function<void()> m_fnChanged;
-    std::vector<CDocumentWatcher*> m_watchers;
+    std::vector<CDocumentObserver*> m_observers;
+    int m_nBatchDepth = 0;
+    DocChange m_pending = DocChange::None;
 
-    void NotifyChanged() const;
+    void Dispatch(DocChange changes);
 };

@@ -19,9 +19,9 @@ struct CPrintInfo
 };
 
 // A window that shows one document. Every paint, print and preview page goes
-// through OnDraw with a fresh painter; an update of the document repaints the
-// whole client area.
-class CView : public QWidget, public CDocumentView, public CCmdTarget
+// through OnDraw with a fresh painter; a change of the document's position or
+// record, and its initial update, repaint the whole client area.
+class CView : public QWidget, public CDocumentObserver, public CCmdTarget
 {
 public:
     explicit CView(QWidget* pParent = nullptr);
@@ -34,7 +34,8 @@ public:
     // Told when a click or the keyboard makes this the active view.
     void SetActivationListener(std::function<void(CView*)> fnListener);
 
-    void OnUpdate(CDocumentView* pSender, long lHint) override;
+    void OnDocumentChanged(DocChange changes) override;
+    void OnInitialUpdate() override;
 
     // Draws the view on pDC: the screen, a printer page or a preview page.
     virtual void OnDraw(QPainter* pDC) = 0;
