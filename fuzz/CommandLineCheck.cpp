@@ -12,7 +12,7 @@ namespace {
 auto Fields(const CCommandLineInfo& info)
 {
     return std::tie(info.m_nShellCommand, info.m_strFileName, info.m_strPrinterName, info.m_strDriverName,
-                    info.m_strPortName, info.m_bRunEmbedded, info.m_bRunAutomated);
+                    info.m_strPortName, info.m_strOutName, info.m_bRunEmbedded, info.m_bRunAutomated);
 }
 
 struct CParsed
@@ -35,8 +35,8 @@ CParsed Parse(const QStringList& args, std::size_t nExistSeed)
 bool NamesAreArguments(const QStringList& args, const CCommandLineInfo& info)
 {
     qsizetype nFrom = 0;
-    for (const QString* pName : {&info.m_strFileName, &info.m_strPrinterName, &info.m_strDriverName,
-                                 &info.m_strPortName}) {
+    for (const QString* pName : {&info.m_strFileName, &info.m_strOutName, &info.m_strPrinterName,
+                                 &info.m_strDriverName, &info.m_strPortName}) {
         if (pName->isEmpty())
             continue;
         const qsizetype nAt = args.indexOf(*pName, nFrom);
@@ -58,6 +58,11 @@ std::string CheckCommand(const CCommandLineInfo& info)
         return "printto without a printer";
     if (info.m_strPrinterName.isEmpty() && !(info.m_strDriverName.isEmpty() && info.m_strPortName.isEmpty()))
         return "a driver or port without a printer";
+    if (!info.m_strOutName.isEmpty() && (info.m_nShellCommand != CL::FileExport || info.m_strFileName.isEmpty()))
+        return "a file to write without an export";
+    if ((info.m_nShellCommand == CL::FileExport || info.m_nShellCommand == CL::FileScore)
+        && !info.m_strPrinterName.isEmpty())
+        return "a printer on an export or a count";
     return {};
 }
 

@@ -43,7 +43,10 @@ QString CFrameEvents::DroppedRecord(const QMimeData* pData)
         return {};
     for (const QUrl& url : pData->urls()) {
         const QString strPath = LocalFileOf(url);
-        if (!strPath.isEmpty() && strPath.endsWith(FromUtf8(GetDocString(DocField::FilterExt)), Qt::CaseInsensitive))
+        // Game records, and SGF files, which open as unsaved games.
+        if (!strPath.isEmpty()
+            && (strPath.endsWith(FromUtf8(GetDocString(DocField::FilterExt)), Qt::CaseInsensitive)
+                || strPath.endsWith(QLatin1String(".sgf"), Qt::CaseInsensitive)))
             return strPath;
     }
     return {};

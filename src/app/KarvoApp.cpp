@@ -90,7 +90,8 @@ bool CKarvoApp::InitInstance(const QStringList& args)
     // The board's pictures decode on a worker thread while the window is built.
     // (The fonts' warm-up thread reads only fontconfig's set-up and the font
     // list: Qt's font fallbacks are not safe to fill from two threads at once.)
-    if (bStays || nCommand == CCommandLineInfo::FilePrint || nCommand == CCommandLineInfo::FilePrintTo)
+    if (bStays || nCommand == CCommandLineInfo::FilePrint || nCommand == CCommandLineInfo::FilePrintTo
+        || nCommand == CCommandLineInfo::FileExport)
         CKarvoView::PrefetchPictures(qApp->devicePixelRatio());
     if (!ProcessShellCommand())
         return false;
@@ -176,7 +177,7 @@ bool CKarvoApp::CreateMainFrame()
                           m_docManager.OnCloseDocument();
                       },
                       [this](const QString& strPath) {
-                          m_docManager.OpenDocumentFile(QStringToPath(strPath));
+                          m_docManager.OpenGameFile(QStringToPath(strPath));
                       }});
     UpdateRecentFileMenu();
     return true;

@@ -1,6 +1,10 @@
 #include "app/KarvoDocManager.h"
 
 #include "framework/core/DocString.h"
+#include "exchange/GameFiles.h"
+#include "framework/core/PathNames.h"
+#include "framework/core/StandardTexts.h"
+#include "model/KarvoDoc.h"
 #include "app/shell/DesktopRecentFiles.h"
 #include "app/shell/RecentFileList.h"
 #include "framework/qtcore/PathText.h"
@@ -57,4 +61,42 @@ void CKarvoDocManager::OnSavePromptAnswered(PromptAnswer answer)
 {
     if (m_fnAnswered)
         m_fnAnswered(answer);
+}
+
+OpenResult CKarvoDocManager::OpenGameFile(const std::string& strPath)
+{
+    if (GameFormatOf(strPath) != GameFormat::Sgf)
+        return OpenDocumentFile(strPath);
+    // Read first: a file that does not fit is refused without asking to save.
+    std::vector<BoardPoint> moves;
+    std::string strError;
+    if (!ReadGameFile(strPath, moves, strError)) {
+        AfxMessageBox(strError);   // the current game stays
+        return OpenResult::Failed;
+    }
+    if (!SaveModified())
+        return OpenResult::Cancelled;
+    auto& doc = static_cast<CKarvoDoc&>(GetDocument());
+    if (!doc.OnNewDocument()) {
+        AfxMessageBox(AfxStr::FailedToCreateDoc);
+        return OpenResult::Failed;
+    }
+    // Not the document's file: Save must not write a record over the SGF.
+    const std::string strName = FileNameOf(strPath);
+    doc.SetTitle(strName);
+    doc.m_moves = std::move(moves);
+    doc.SetModifiedFlag(true);
+    m_strSgfTitle = strName;
+    std::string strStem = strPath.substr(0, strPath.size() - 4);
+    m_strSgfProposal = strStem + std::string(GetDocString(DocField::FilterExt));
+    doc.SendInitialUpdate();
+    return OpenResult::Opened;
+}
+
+std::string CKarvoDocManager::ProposedSaveName() const
+{
+    const CDocument& doc = GetDocument();
+    if (doc.GetPathName().empty() && !m_strSgfTitle.empty() && doc.GetTitle() == m_strSgfTitle)
+        return m_strSgfProposal;
+    return CDocumentManager::ProposedSaveName();
 }

@@ -34,7 +34,7 @@ void CKarvoApp::OnShellCommand(const CShellCommand& cmd)
     const bool bWasAwaiting = std::exchange(m_bAwaitingShellOpen, false);
     if (!CreateMainFrame())
         return;
-    const OpenResult result = m_docManager.OpenDocumentFile(QStringToPath(cmd.strFile));
+    const OpenResult result = m_docManager.OpenGameFile(QStringToPath(cmd.strFile));
     const bool bOpen = result == OpenResult::Opened || result == OpenResult::AlreadyOpen;
     if (cmd.nKind == CShellCommand::Open) {
         if (bWasAwaiting) {

@@ -10,7 +10,9 @@ CStartPlatform ChooseStartPlatform(const QStringList& args)
     ParseCommandLine(args, info);
     CStartPlatform platform;
     platform.bNeedsDisplay = info.m_nShellCommand != CCommandLineInfo::FilePrint
-                             && info.m_nShellCommand != CCommandLineInfo::FilePrintTo;
+                             && info.m_nShellCommand != CCommandLineInfo::FilePrintTo
+                             && info.m_nShellCommand != CCommandLineInfo::FileExport
+                             && info.m_nShellCommand != CCommandLineInfo::FileScore;
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return platform;   // the user's or the compositor's choice
     const bool bX = !qEnvironmentVariableIsEmpty("DISPLAY");

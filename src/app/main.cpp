@@ -1,4 +1,5 @@
 #include "app/ConsoleUserInterface.h"
+#include "app/ExchangeOptions.h"
 #include "app/FontconfigWarmup.h"
 #include "app/InfoOptions.h"
 #include "app/KarvoApp.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.push_back(PathToQString(argv[i]));
+    // --score and the exports that need no drawing answer before Qt's GUI starts.
+    if (const std::optional<int> nExit = AnswerExchangeOptions(args))
+        return *nExit;
     const CStartPlatform platform = ChooseStartPlatform(args);
     int nQtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

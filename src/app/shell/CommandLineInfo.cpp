@@ -16,8 +16,13 @@ void CCommandLineInfo::ParseParam(const QString& strParam, bool bFlag, bool bLas
 
 void CCommandLineInfo::ParseParamFlag(const QString& strParam)
 {
-    // "p", "pt" and "dde" are exact; the word switches ignore case.
-    if (strParam == QLatin1String("pt"))
+    // "p", "pt", "dde" and the long options ("--" and a word) are exact; the
+    // word switches ignore case.
+    if (strParam == QLatin1String("-export"))
+        m_nShellCommand = FileExport;
+    else if (strParam == QLatin1String("-score"))
+        m_nShellCommand = FileScore;
+    else if (strParam == QLatin1String("pt"))
         m_nShellCommand = FilePrintTo;
     else if (strParam == QLatin1String("p"))
         m_nShellCommand = FilePrint;
@@ -37,6 +42,8 @@ void CCommandLineInfo::ParseParamNotFlag(const QString& strParam)
 {
     if (m_strFileName.isEmpty())
         m_strFileName = strParam;
+    else if (m_nShellCommand == FileExport && m_strOutName.isEmpty())
+        m_strOutName = strParam;
     else if (m_nShellCommand == FilePrintTo && m_strPrinterName.isEmpty())
         m_strPrinterName = strParam;
     else if (m_nShellCommand == FilePrintTo && m_strDriverName.isEmpty())
@@ -53,6 +60,14 @@ void CCommandLineInfo::ParseLast()
     // "pt" without a printer has nowhere else to go: the default printer.
     if (m_nShellCommand == FilePrintTo && m_strPrinterName.isEmpty())
         m_nShellCommand = FilePrint;
+    // The last of the switches that say what to do wins; the names it takes stay.
+    if (m_nShellCommand != FileExport)
+        m_strOutName.clear();
+    if (m_nShellCommand == FileExport || m_nShellCommand == FileScore) {
+        m_strPrinterName.clear();
+        m_strDriverName.clear();
+        m_strPortName.clear();
+    }
 }
 
 bool IsKnownSwitch(const QString& strWord)

@@ -34,6 +34,8 @@ TEST(CommandLineHelp, TheUsageNamesEverySwitchTheProgramKnows)
         ASSERT_TRUE(IsKnownSwitch(QLatin1String(szWord)));
         EXPECT_TRUE(strUsage.contains(QStringLiteral("-%1 | /%1").arg(QLatin1String(szWord)))) << szWord;
     }
+    for (const char* szOption : {"karvo --export game", "karvo --score game"})
+        EXPECT_TRUE(strUsage.contains(QLatin1String(szOption))) << szOption;
 }
 
 TEST(CommandLineHelp, TheUsageListsTheBoardsKeys)

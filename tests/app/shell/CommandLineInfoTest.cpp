@@ -13,6 +13,7 @@ struct Case
     QStringList printTo = {};   // printer, driver, port
     bool bEmbedded = false;
     bool bAutomated = false;
+    QString strOut = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.szName; }
@@ -35,6 +36,7 @@ TEST_P(CommandLineForms, ParseAsTheProgramExpects)
     EXPECT_EQ(info.m_strPortName, printTo[2]);
     EXPECT_EQ(info.m_bRunEmbedded, c.bEmbedded);
     EXPECT_EQ(info.m_bRunAutomated, c.bAutomated);
+    EXPECT_EQ(info.m_strOutName, c.strOut);
 }
 
 using CL = CCommandLineInfo;
@@ -69,7 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"root_is_a_path", {"/"}, CL::FileOpen, "/"},
         Case{"double_dash_ends_switches", {"--", "-p"}, CL::FileOpen, "-p"},
         Case{"double_dash_alone", {"--"}, CL::FileNew, ""},
-        Case{"print_then_double_dash", {"-p", "--", "-odd.krv"}, CL::FilePrint, "-odd.krv"}),
+        Case{"print_then_double_dash", {"-p", "--", "-odd.krv"}, CL::FilePrint, "-odd.krv"},
+        Case{"export", {"--export", "g.krv", "/tmp/g.sgf"}, CL::FileExport, "g.krv", {}, false, false, "/tmp/g.sgf"},
+        Case{"export_names_after_double_dash", {"--export", "--", "-g.sgf", "--score"}, CL::FileExport, "-g.sgf", {},
+             false, false, "--score"},
+        Case{"export_without_out", {"--export", "g.krv"}, CL::FileExport, "g.krv"},
+        Case{"export_is_exact", {"--Export", "g.krv", "o.txt"}, CL::FileOpen, "g.krv"},
+        Case{"score", {"--score", "g.sgf"}, CL::FileScore, "g.sgf"},
+        Case{"later_command_wins", {"--export", "g.krv", "o.sgf", "-p"}, CL::FilePrint, "g.krv"},
+        Case{"export_after_print_to", {"-pt", "g.krv", "Office", "--export"}, CL::FileExport, "g.krv"}),
     [](const auto& param) { return std::string(param.param.szName); });
 
 TEST(CommandLine, KnownSwitchWords)

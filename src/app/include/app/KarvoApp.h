@@ -94,6 +94,7 @@ private:
     bool ProcessShellCommand();
     bool OpenFromCommandLine();
     bool PrintFromCommandLine();
+    bool ExportPictureFromCommandLine();
     bool Unregister();
     // ShellOpen.cpp
     void AwaitShellOpen();

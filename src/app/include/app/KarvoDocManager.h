@@ -18,6 +18,11 @@ public:
     CKarvoDocManager(CDocument& doc, CRecentFileList& recentFiles,
                      std::function<void()> fnListChanged, std::function<void()> fnActivate);
 
+    // Opening a named file (command line, drop, shell channel): an SGF opens as
+    // an unsaved game titled after its file, whose Save asks for a record's
+    // name (the SGF's with ".krv"); any other file as OpenDocumentFile does.
+    OpenResult OpenGameFile(const std::string& strPath);
+
     // Told each answer to the save prompt (the journal forgets a game given up).
     void SetPromptListener(std::function<void(PromptAnswer)> fnAnswered) { m_fnAnswered = std::move(fnAnswered); }
 
@@ -27,10 +32,14 @@ protected:
     void OnFileUsed(const std::string& strFullPath) override;
     void ActivateMainWindow() override;
     void OnSavePromptAnswered(PromptAnswer answer) override;
+    std::string ProposedSaveName() const override;
 
 private:
     CRecentFileList& m_recentFiles;
     std::function<void()> m_fnListChanged;
     std::function<void()> m_fnActivate;
     std::function<void(PromptAnswer)> m_fnAnswered;
+    // The record's name proposed for the game an SGF gave, while it is untitled under that SGF's name.
+    std::string m_strSgfTitle;
+    std::string m_strSgfProposal;
 };

@@ -16,6 +16,8 @@ public:
         FilePrintTo,    // "pt": print on m_strPrinterName (driver, port), then end
         FileDDE,        // "dde": no document, no window; wait for the shell channel
         AppUnregister,  // "Unregister" / "Unregserver": remove the registration, then end
+        FileExport,     // "--export": write m_strFileName as m_strOutName, by its extension, then end
+        FileScore,      // "--score": print the count of m_strFileName's final position, then end
     };
 
     ShellCommand m_nShellCommand = FileNew;
@@ -23,6 +25,7 @@ public:
     QString m_strPrinterName;
     QString m_strDriverName;
     QString m_strPortName;
+    QString m_strOutName;           // "--export": the file to write
     bool m_bRunEmbedded = false;    // "Embedding": a new game, and no message after unregistering
     bool m_bRunAutomated = false;   // "Automation": a new game
 

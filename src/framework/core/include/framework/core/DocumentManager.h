@@ -65,13 +65,15 @@ protected:
     virtual void ActivateMainWindow() {}
     // The user answered the save prompt (No: the changes are given up).
     virtual void OnSavePromptAnswered(PromptAnswer /*answer*/) {}
+    // The name the save dialog proposes: the document's path, or its title cut
+    // before the first space, #, %, ;, / or \ with the default extension.
+    virtual std::string ProposedSaveName() const;
 
 private:
     bool DoFileSave();
     // An empty path asks for one with the save dialog; bReplace makes the file
     // the document's own afterwards.
     bool DoSave(const std::string& strPath, bool bReplace);
-    std::string ProposedSaveName() const;
     std::string WithDefaultExtension(const std::string& strPath) const;
     void BecomeNewAfterFailedOpen();
 
