@@ -84,7 +84,7 @@ OpenResult CKarvoDocManager::OpenGameFile(const std::string& strPath)
     // Not the document's file: Save must not write a record over the SGF.
     const std::string strName = FileNameOf(strPath);
     doc.SetTitle(strName);
-    doc.m_moves = std::move(moves);
+    doc.LoadRecord(std::move(moves));
     doc.SetModifiedFlag(true);
     m_strSgfTitle = strName;
     std::string strStem = strPath.substr(0, strPath.size() - 4);

@@ -63,7 +63,7 @@ bool ReadGameFile(const std::string& strPath, std::vector<BoardPoint>& moves, st
             CArchive ar(file, CArchive::load);
             doc.Serialize(ar);
         }
-        moves = std::move(doc.m_moves);
+        moves = doc.Moves();
         return true;
     } catch (const CFileException& e) {
         strError = e.GetErrorMessage();
@@ -95,7 +95,7 @@ bool WriteGameFile(const std::string& strPath, GameFormat format, const std::vec
         }
         case GameFormat::Record: {
             CKarvoDoc doc;
-            doc.m_moves = moves;
+            doc.LoadRecord(moves);
             CArchive ar(file, CArchive::store);
             doc.Serialize(ar);
             ar.Close();
