@@ -101,6 +101,22 @@ TEST_F(InstalledProgramTest, OpensAGameGivenOnItsCommandLine)
     }
 }
 
+// Installed system-wide and started with a PATH that lacks its folder (root's,
+// sudo's secure_path): the user's data folder gets no registration at all,
+// which would outlive the package and point at a missing program.
+TEST_F(InstalledProgramTest, WritesNothingPerUserWhateverThePath)
+{
+    m_env.insert("XDG_DATA_DIRS", Staged("share"));
+    m_env.insert("PATH", "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin");
+    // A start that prints to a picture registers before it ends, as every start does.
+    const QString strPicture = m_dir.filePath("board.png");
+    const CToolRun run = RunTool(Staged("games/karvo"), {"-pt", m_strGame, strPicture, "driver", "port"}, m_env, 60000);
+    ASSERT_TRUE(run.bFinished) << "did not end by itself: " << run.err.toStdString();
+    EXPECT_EQ(run.nExitCode, 0) << run.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(strPicture));
+    EXPECT_EQ(RegistrationWritten(), std::set<QString>{});
+}
+
 TEST_F(InstalledProgramTest, PrintsAGameGivenOnItsCommandLineToPdf)
 {
     if (!KARVO_TEST_INSTALLED_PRINT)

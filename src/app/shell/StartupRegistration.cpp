@@ -28,7 +28,7 @@ QStringList SystemDataFolders()
     return folders;
 }
 
-QString InstalledProgram(const QStringList& dataFolders)
+QStringList InstalledPrograms(const QStringList& dataFolders)
 {
     for (const QString& strFolder : dataFolders) {
         const QString strEntry = QDir(strFolder).filePath(CShellRegistration::DesktopFilePath());
@@ -42,10 +42,23 @@ QString InstalledProgram(const QStringList& dataFolders)
         const std::optional<QString> program = DesktopEntryProgram(file.read(kMaxEntryBytes));
         if (!program)
             return {};
-        const QString strPath = program->contains(QLatin1Char('/'))
-                                    ? *program
-                                    : QStandardPaths::findExecutable(*program);
-        return strPath.isEmpty() ? QString() : QFileInfo(strPath).canonicalFilePath();
+        QStringList candidates;
+        if (program->contains(QLatin1Char('/'))) {
+            candidates << *program;
+        } else {
+            // The name as the desktop's PATH finds it, and as installed beside
+            // this data folder: a PATH without the games folder (root's, sudo's)
+            // still finds the installed program.
+            candidates << QStandardPaths::findExecutable(*program)
+                       << QDir(strFolder).filePath(QStringLiteral(KARVO_PROGRAMDIR_FROM_DATADIR "/") + *program);
+        }
+        QStringList programs;
+        for (const QString& strPath : candidates) {
+            const QString strReal = strPath.isEmpty() ? QString() : QFileInfo(strPath).canonicalFilePath();
+            if (!strReal.isEmpty() && !programs.contains(strReal))
+                programs << strReal;
+        }
+        return programs;
     }
     return {};
 }
@@ -54,7 +67,7 @@ RegistrationOutcome UpdateUserRegistration(const CShellRegistration& registratio
                                            const QStringList& dataFolders, bool bWaitForTools)
 {
     const QString strProgram = QFileInfo(registration.ProgramPath()).canonicalFilePath();
-    if (!strProgram.isEmpty() && InstalledProgram(dataFolders) == strProgram) {
+    if (!strProgram.isEmpty() && InstalledPrograms(dataFolders).contains(strProgram)) {
         // A per-user copy would hide the installed entry and outlive it.
         const bool bRemoved = registration.RemoveEarlierCopies([&strProgram](const QString& strNamed) {
             return QDir::isAbsolutePath(strNamed)

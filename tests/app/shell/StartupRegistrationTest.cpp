@@ -94,6 +94,28 @@ TEST_F(StartupRegistrationTest, InstalledSystemWideKeepsNothingPerUser)
     }
 }
 
+// Installed under a prefix, its entry naming the program bare: found in the
+// prefix's games folder though PATH lacks it (root's PATH, sudo's), so the
+// user still gets no copy, and one an earlier start left goes.
+TEST_F(StartupRegistrationTest, InstalledProgramIsKnownWithoutItsFolderOnPath)
+{
+    const QString strInstalled = Path("prefix/games/karvo");
+    ASSERT_TRUE(WriteProgram(strInstalled));
+    ASSERT_TRUE(CShellRegistration(Path("prefix/share"), "karvo").RegisterShellFileTypes());
+    const QStringList system{Path("empty"), Path("prefix/share")};
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin");
+
+    EXPECT_EQ(UpdateUserRegistration(Registration(strInstalled), system, true), RegistrationOutcome::LeftToInstall);
+    EXPECT_FALSE(QFileInfo::exists(DataHome()));
+    ASSERT_TRUE(Registration(strInstalled).RegisterShellFileTypes());
+    EXPECT_EQ(UpdateUserRegistration(Registration(strInstalled), system, true), RegistrationOutcome::LeftToInstall);
+    EXPECT_FALSE(QFileInfo::exists(UserEntry()));
+    // Another program of that name elsewhere is not the installed one.
+    EXPECT_EQ(UpdateUserRegistration(Registration(m_strProgram), system, true), RegistrationOutcome::Written);
+    qputenv("PATH", oldPath);
+}
+
 // A registration whose databases were never built (the tool was missing at
 // the time) gets them at the next start, though no file changes.
 TEST_F(StartupRegistrationTest, MissingDatabasesAreBuiltWhenNothingChanged)

@@ -16,10 +16,11 @@ enum class RegistrationOutcome {
 // The system's data folders: $XDG_DATA_DIRS, or its default.
 QStringList SystemDataFolders();
 
-// The real path of the program that the first system desktop entry of Karvo
-// among dataFolders runs (a bare name is looked up on PATH); empty when there
-// is none.
-QString InstalledProgram(const QStringList& dataFolders);
+// The real paths the program that the first system desktop entry of Karvo
+// among dataFolders runs may have: its full path, or for a bare name the one
+// found on PATH and the one in the games folder of that data folder's prefix
+// (installed there whatever the PATH). Empty when there is none.
+QStringList InstalledPrograms(const QStringList& dataFolders);
 
 // At every start: when the program is the one installed in dataFolders, writes
 // nothing and removes a per-user copy an earlier start wrote for it (or for a
