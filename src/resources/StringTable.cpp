@@ -24,6 +24,13 @@ constexpr CTextEntry kStrings[] = {
     {Str::RecoverGame, "上次未保存的对局可以恢复。是否恢复？"},
     {Str::GoToMoveCaption, "转到"},
     {Str::GoToMoveLabel, "转到第几手（0 - %1）："},
+    {Str::AccBoardName, "棋盘"},
+    {Str::AccBoardDescription, "%1，%2，下一手 %3"},
+    {Str::AccBoardStart, "%1，下一手 %2"},
+    {Str::AccPointName, "%1,%2 %3"},
+    {Str::AccPointEmpty, "空"},
+    {Str::AccPanelName, "对局信息"},
+    {Str::AccBlankButton, "空白"},
     // Strings of commands the program does not have, kept as they were.
     {Str::OldStepBack, "后退一步"},
     {Str::OldNull1, "排局空动作1手"},

@@ -1,6 +1,7 @@
 // The board's input: mouse presses and the game commands, each one document operation.
 #include "view/KarvoView.h"
 
+#include "view/BoardAccessible.h"
 #include "framework/qt/StandardCommands.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -12,6 +13,7 @@
 CKarvoView::CKarvoView(QWidget* pParent) : CView(pParent)
 {
     MapCommands();
+    InstallBoardAccessibility();
 }
 
 CKarvoView::~CKarvoView() = default;
@@ -39,6 +41,13 @@ void CKarvoView::MapCommands()
 void CKarvoView::Navigate(void (CKarvoDoc::*pfnStep)())
 {
     (GetDocument()->*pfnStep)();
+}
+
+void CKarvoView::OnDocumentChanged(DocChange changes)
+{
+    CView::OnDocumentChanged(changes);
+    if (Any(changes, DocChange::Position | DocChange::Record))
+        NotifyBoardChanged(this);
 }
 
 void CKarvoView::OnInitialUpdate()

@@ -2,6 +2,8 @@
 // at its point what a left and a right click there do.
 #include "view/KarvoView.h"
 
+#include "view/BoardAccessible.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -26,6 +28,7 @@ bool CKarvoView::OnCursorKey(const QKeyEvent& event)
             UpdateCursorSquare(before);
             UpdateCursorSquare(m_cursor.Point());
         }
+        NotifyCursorMoved(this);   // also at an edge: the point is said again
         return true;
     }
     // Enter and Delete are the cursor's only while it shows.

@@ -2,6 +2,8 @@
 
 #include "framework/qt/View.h"
 
+#include <QStringList>
+
 class CKarvoDoc;
 
 // The text panel beside the board: counters, last move, the coming colours and
@@ -13,4 +15,10 @@ public:
 
     CKarvoDoc* GetDocument() const;
     void OnDraw(QPainter* pDC) override;
+
+    // The lines as the panel last drew them (what a screen reader reads).
+    const QStringList& ShownLines() const { return m_shownLines; }
+
+private:
+    QStringList m_shownLines;
 };

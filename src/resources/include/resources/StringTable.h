@@ -29,6 +29,14 @@ constexpr unsigned NoFileToPrint = 1122;      // "-p" or "-pt" without a game
 constexpr unsigned RecoverGame = 1131;        // the question offering a journal's game back
 constexpr unsigned GoToMoveCaption = 1132;    // the caption of the box asking for a move number
 constexpr unsigned GoToMoveLabel = 1133;      // its question, %1 the record's length
+// What a screen reader is told of the board, its points and the panel.
+constexpr unsigned AccBoardName = 1141;       // "棋盘"
+constexpr unsigned AccBoardDescription = 1142; // %1 the move line, %2 the last move, %3 the next move
+constexpr unsigned AccBoardStart = 1143;      // %1 the move line, %2 the next move: no move yet
+constexpr unsigned AccPointName = 1144;       // %1 x, %2 y (the panel's coordinates), %3 what stands there
+constexpr unsigned AccPointEmpty = 1145;      // "空"
+constexpr unsigned AccPanelName = 1146;       // "对局信息"
+constexpr unsigned AccBlankButton = 1147;     // a tool-bar button whose picture is empty
 // Strings of an earlier command set that no command of the program has: nothing
 // shows them ("/n" in some is as it was written, not a line break).
 constexpr unsigned OldStepBack = 32771;

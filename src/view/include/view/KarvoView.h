@@ -25,6 +25,8 @@ public:
     static void PrefetchPictures(double dRatio);
 
     void OnInitialUpdate() override;
+    // Repaints, and tells a screen reader that the position changed.
+    void OnDocumentChanged(DocChange changes) override;
     void OnDraw(QPainter* pDC) override;
 
     // The point a press at client position point selects, if any.
