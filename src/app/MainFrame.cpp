@@ -1,4 +1,6 @@
 #include "app/MainFrame.h"
+
+#include "app/MenuAccessible.h"
 #include "framework/qt/QtText.h"
 
 #include "app/CommandActions.h"
@@ -48,6 +50,7 @@ constexpr unsigned kIndicators[] = {0, StdCmd::IndicatorCaps, StdCmd::IndicatorN
 
 CMainFrame::CMainFrame(CKarvoDoc& doc, CCmdTarget* pApp, unsigned nIDResource) : m_doc(doc), m_pApp(pApp)
 {
+    InstallMenuAccessibility();
     m_pDocTarget = std::make_unique<CUpdateOnlyTarget>([&doc](unsigned nID) { return DocumentCommandEnabled(doc, nID); });
     m_pActions = std::make_unique<CCommandActions>(this);
     MapFrameCommands();

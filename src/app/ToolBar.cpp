@@ -2,6 +2,9 @@
 
 #include "app/CommandActions.h"
 #include "app/CommandTable.h"
+#include "framework/qt/QtText.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
 
 #include <QAction>
 #include <QEvent>
@@ -39,6 +42,23 @@ std::vector<QPixmap> LoadToolBarImages(unsigned nIDResource, int nCount, const Q
         images.push_back(QPixmap::fromImage(mapped.copy(i * size.width(), 0, size.width(), size.height())));
     return images;
 }
+
+namespace {
+
+// What a screen reader calls a button: its tool tip, or else what its picture shows.
+QString ButtonName(unsigned nID)
+{
+    const QString strTooltip = CommandTooltip(nID);
+    if (!strTooltip.isEmpty())
+        return strTooltip;
+    switch (nID) {
+    case KarvoCmd::DeleteStone: return QStringLiteral("X1");
+    case KarvoCmd::AboutPoint: return QStringLiteral("Xn");
+    default: return LoadQString(Str::AccBlankButton);   // the two buttons of background only
+    }
+}
+
+} // namespace
 
 CCommandButton::CCommandButton(QAction* pAction, QToolBar* pBar) : QToolButton(pBar)
 {
@@ -97,6 +117,7 @@ bool CToolBar::LoadToolBar(unsigned nIDResource, CCommandActions& actions)
             pAction->setIcon(QIcon(images[nImage]));
         ++nImage;
         auto* pButton = new CCommandButton(pAction, this);
+        pButton->setAccessibleName(ButtonName(nID));
         addWidget(pButton);
         m_buttons.push_back({nID, pAction, pButton});
     }

@@ -39,3 +39,16 @@ case_recent_games_reach_the_desktop_list() {
     [[ $(xmllint --xpath "string($xpath//*[local-name()='application']/@name)" "$list") == org.karvo.Karvo ]] \
         || fail "the list does not name the program's desktop id"
 }
+
+# A screen reader's view, read through AT-SPI: the board, the panel, every
+# button and menu item named, and a game of stones, a pass and a removal followed.
+case_screen_reader_follows_a_game() {
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    [[ -x $launcher ]] || fail "at-spi2-core is not installed"
+    "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 & pids+=("$!")
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$karvo" >"$work/karvo.log" 2>&1 & local pid=$!
+    pids+=("$pid")
+    local wid
+    wid=$(main_window) || { no_window_report "$pid"; fail "no window"; }
+    /usr/bin/python3 "$(dirname "$0")/atspi-follow.py" "$wid" || fail "the accessibility tree did not follow the game"
+}
