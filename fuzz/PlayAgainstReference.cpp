@@ -47,6 +47,14 @@ std::int64_t CompactionSlack(int mode)
     return 4096;                           // hardly ever, on records this size
 }
 
+// How densely replayed positions are kept: a grid every 1 to 8 entries, with
+// strings beside each, never, or where a byte or two an entry pays for them.
+void UseSpacing(CKarvoDoc& doc, int mode)
+{
+    static constexpr int kStringsShare[] = {1 << 12, 0, 1, 2};
+    doc.SetReplaySpacing(1 + (mode & 7), kStringsShare[(mode >> 3) & 3]);
+}
+
 // Save, start afresh and open the saved record, as the user would; the
 // reference starts afresh too but keeps what the document keeps.
 std::string Reopen(CKarvoDoc& doc, CReferenceGame& ref)
@@ -68,15 +76,24 @@ std::string Reopen(CKarvoDoc& doc, CReferenceGame& ref)
     return {};
 }
 
-// Entries an operation joins to strings; the work it costs.
+// Entries an operation joins to strings; the work it costs. Strings left to
+// be built by navigation are built by a removal, a pass or a comparison of
+// every search, at most from the start.
 std::int64_t JoinsOf(const CKarvoDoc& doc, std::uint8_t op)
 {
     const int kind = op >> 4;
     const int mode = op & 15;
     if (kind <= kStoneLast)
         return 1;
+    const std::int64_t building = doc.Strings().IsDeferred() ? doc.CurrentMove() : 0;
     switch (kind) {
+    case kRemovalFirst:
+    case kRemovalLast:
+        return building;
     case kPass:
+        return 1 + building;
+    case kSearchOrReopen:
+        return mode < 15 ? building : doc.MoveCount();
     case kStepForward:
         return 1;
     case kNullMoves:
@@ -85,8 +102,6 @@ std::int64_t JoinsOf(const CKarvoDoc& doc, std::uint8_t op)
         return doc.CurrentMove();
     case kGoToEnd:
         return doc.MoveCount() - doc.CurrentMove();
-    case kSearchOrReopen:
-        return mode < 15 ? 0 : doc.MoveCount();
     default:
         return 0;
     }
@@ -119,10 +134,13 @@ private:
 };
 
 // A compaction before every join costs as much as a few dozen joins; the comparison
-// after an operation walks every string.
+// after an operation walks every string. Strings not built yet are not counted
+// (which would build them): there are no more of them than moves.
 std::int64_t Player::WorkOf(std::uint8_t op) const
 {
-    return 1 + m_doc.Strings().Count() / kStringsPerWork +
+    const CStoneStrings& strings = m_doc.Strings();
+    const std::int64_t nStrings = strings.IsDeferred() ? m_doc.CurrentMove() : strings.Count();
+    return 1 + nStrings / kStringsPerWork +
            JoinsOf(m_doc, op) * (m_bCompactEveryJoin ? kCompactionWork : 1) + (op == kReopen ? kReopenWork : 0);
 }
 
@@ -184,6 +202,7 @@ void Player::Play(std::uint8_t op, BoardPoint p)
     case kCompaction:
         m_bCompactEveryJoin = mode == 0;
         CKarvoDocTestAccess::Strings(m_doc).SetCompactionSlack(CompactionSlack(mode));
+        UseSpacing(m_doc, mode);
         break;
     default:
         if (op == kReopen)
@@ -221,6 +240,7 @@ std::string PlayAgainstReference(CKarvoDoc& doc, const std::uint8_t* pScript, st
 {
     CReferenceGame ref;
     ref.moves = doc.Moves();
+    UseSpacing(doc, static_cast<int>(doc.MoveCount() % 32));
     doc.GoToEnd();
     ref.GoToEnd();
     if (std::string err = DifferenceFromReference(doc, ref, true); !err.empty())

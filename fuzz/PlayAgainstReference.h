@@ -16,7 +16,10 @@
 //   10   step back              11 step forward
 //   12   go to start            13 go to end
 //   14   the string storage's compaction: before every join, once half its
-//        nodes are unused, after a few more, or hardly ever
+//        nodes are unused, after a few more, or hardly ever; and how densely
+//        replayed positions are kept (a grid every 1 to 8 entries, strings
+//        beside each, never, or spaced by their size), first chosen by the
+//        record's length
 //   15   every search compared (the first string listing each cell);
 //        FF: save, start afresh and open the saved record
 // A point byte gives a row and a column in a 16 x 16 window, placed on the board

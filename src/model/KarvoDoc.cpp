@@ -13,6 +13,7 @@ void CKarvoDoc::DeleteContents()
     const CChangeBatch batch(*this);
     ResetBoard();
     m_strings.ReleaseStorage();   // a long game's strings need not outlive it
+    m_positions.Forget();
     std::vector<BoardPoint>().swap(m_moves);
     UpdateAllViews(DocChange::Record);
 }
@@ -23,6 +24,7 @@ void CKarvoDoc::ClearBoard()
         for (int col = 0; col < kGridSize; ++col)
             m_board[row][col] = ResetValueOf(row, col);
     m_strings.Clear();
+    m_bReplayed = m_nCurrentMove == 0;
     UpdateAllViews(DocChange::Position);
 }
 
@@ -34,12 +36,15 @@ void CKarvoDoc::ResetBoard()
     m_nRound = 0;
     m_nPassCount = 0;
     m_nJustPassed = 0;
+    m_bReplayed = true;
 }
 
 void CKarvoDoc::MergeStringsAt(BoardPoint p)
 {
-    if (IsInGrid(p))
+    if (IsInGrid(p)) {
         m_strings.MergeAt(Grid(), p);
+        m_bReplayed = false;   // a join no replay made
+    }
 }
 
 void CKarvoDoc::RemoveStringAt(BoardPoint p)
@@ -47,6 +52,9 @@ void CKarvoDoc::RemoveStringAt(BoardPoint p)
     if (!IsInGrid(p) || CellAt(p) == Stone::Empty)
         return;
     const CellSet emptied = m_strings.RemoveListing(p);
+    if (emptied.Empty())
+        return;
+    m_bReplayed = false;
     StoneColor* grid = Grid();
     emptied.ForEach([grid](int cell) { grid[cell] = Stone::Empty; });
     UpdateAllViews(DocChange::Position);
@@ -73,8 +81,17 @@ std::array<std::string_view, CKarvoDoc::kComingMoves> CKarvoDoc::ComingColors() 
     return names;
 }
 
+void CKarvoDoc::RecordReplaced()
+{
+    // The board shown is no replay of the new record, unless it is the empty one.
+    m_strings.BuildNow();
+    m_bReplayed = m_bReplayed && m_nCurrentMove == 0;
+    m_positions.Forget();
+}
+
 void CKarvoDoc::LoadRecord(std::vector<BoardPoint> moves)
 {
+    RecordReplaced();
     m_moves = std::move(moves);
     m_nCurrentMove = std::min(m_nCurrentMove, MoveCount());
     UpdateAllViews(DocChange::Record);

@@ -6,8 +6,10 @@ void CKarvoDoc::RecordMove(BoardPoint p)
 {
     // Playing from an earlier position drops the moves that followed it.
     const auto index = static_cast<std::size_t>(m_nCurrentMove - 1);
-    if (index < m_moves.size())
+    if (index < m_moves.size()) {
         m_moves.resize(index);
+        m_positions.ForgetAfter(static_cast<std::int32_t>(index));
+    }
     m_moves.push_back(p);
     ++m_nRecordRevision;
     SetModifiedFlag(true);
@@ -24,7 +26,17 @@ void CKarvoDoc::MakeMove(BoardPoint p, bool bWritesCell)
     m_strLastColor = mc.name;
     m_nRound = mc.round;
     RecordMove(p);
-    MergeStringsAt(p);
+    if (m_bReplayed && bWritesCell && m_strings.IsDeferred()) {
+        // Still the replay of the record: the join can wait with the rest.
+        m_positions.DeferStrings(m_strings, m_nCurrentMove);
+    } else {
+        // A pass leaves its cell as it was, which no replay does.
+        m_bReplayed = m_bReplayed && bWritesCell;
+        if (IsInGrid(p))
+            m_strings.MergeAt(Grid(), p);
+    }
+    if (m_bReplayed)
+        m_positions.Reached(Grid(), m_nCurrentMove);
     UpdateAllViews(DocChange::Position | DocChange::Record);
 }
 

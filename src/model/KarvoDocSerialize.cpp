@@ -86,6 +86,7 @@ void CKarvoDoc::Serialize(CArchive& ar)
             break;
         }
     }
+    RecordReplaced();
     m_moves.swap(moves);
     UpdateAllViews(DocChange::Record);
 }

@@ -63,6 +63,7 @@ void CStoneStrings::Clear()
     m_nextKey = 0;
     m_keyLimit = kLastUsableKey;
     m_mark = 0;
+    m_pBuilder = nullptr;
 }
 
 void CStoneStrings::ReleaseStorage()
@@ -85,11 +86,13 @@ void CStoneStrings::SetListLimit(std::size_t nEntries)
 // Inspection ids: the node in the high half, the place in its run in the low half.
 bool CStoneStrings::Lists(StringId id, BoardPoint p) const
 {
+    Built();
     return IsInGrid(p) && ListsCell(m_nodes[static_cast<std::size_t>(id >> 32)], CellIndex(p));
 }
 
 CellSet CStoneStrings::CellsOf(StringId id) const
 {
+    Built();
     const Node& n = m_nodes[static_cast<std::size_t>(id >> 32)];
     if (n.cellSet != kNoCellSet)
         return m_cellSets[n.cellSet];
@@ -101,6 +104,7 @@ CellSet CStoneStrings::CellsOf(StringId id) const
 
 std::vector<CStoneStrings::StringId> CStoneStrings::Order() const
 {
+    Built();
     std::vector<NodeId> live;
     for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id)
         if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
@@ -116,6 +120,7 @@ std::vector<CStoneStrings::StringId> CStoneStrings::Order() const
 
 CStoneStrings::StringId CStoneStrings::FirstListing(BoardPoint p)
 {
+    Build();
     if (!IsInGrid(p))
         return kNone;
     const NodeId id = First(CellIndex(p));
@@ -493,6 +498,7 @@ unsigned CStoneStrings::MatchingAtEdge(const StoneColor* grid, BoardPoint p, Sto
 
 void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 {
+    Build();
     const int cell = CellIndex(p);
     const bool inside = static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3;
     Merge(cell, inside ? MatchingInside(grid, cell, grid[cell]) : MatchingAtEdge(grid, p, grid[cell]));
@@ -502,6 +508,7 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 // called, with its set-up, for every entry.
 std::int32_t CStoneStrings::PlaceAndMerge(StoneColor* grid, const BoardPoint* moves, std::int32_t first, std::int32_t end)
 {
+    Build();
     std::int32_t lastInGrid = -1;
     for (std::int32_t i = first; i < end; ++i) {
         const BoardPoint p = moves[i];
@@ -546,6 +553,7 @@ std::int32_t CStoneStrings::PlaceAndMerge(StoneColor* grid, const BoardPoint* mo
 
 CellSet CStoneStrings::RemoveListing(BoardPoint p)
 {
+    Build();
     CellSet emptied;
     if (!IsInGrid(p))
         return emptied;
@@ -590,4 +598,35 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
     }
     CheckGarbage();
     return emptied;
+}
+
+// Each node is appended at the tail with the next keys and listed at its cells,
+// as a fresh string would be: no garbage, nothing pinned but what a crowded
+// cell's heap names.
+void CStoneStrings::LoadImage(const Image& image)
+{
+    Clear();
+    for (std::size_t i = 0; i < image.size();) {
+        const std::uint16_t head = image[i++];
+        if (head & kRunMark) {
+            const int cell = head & ~kRunMark;
+            const auto count = static_cast<std::int32_t>(image[i] | std::uint32_t{image[i + 1]} << 16);
+            i += 2;
+            const NodeId id = NewNode(cell, m_nextKey);
+            m_nodes[id].stringCount = count;
+            m_nextKey += static_cast<std::uint32_t>(count);
+            m_nCount += count;
+            Push(cell, id);
+            m_lastKeyHolder = id;
+            continue;
+        }
+        const NodeId id = NewNode(image[i], m_nextKey++);
+        for (std::size_t k = 1; k < head; ++k)
+            AddCell(id, image[i + k]);
+        for (std::size_t k = 0; k < head; ++k)
+            Push(image[i + k], id);
+        i += head;
+        ++m_nCount;
+        m_lastKeyHolder = id;
+    }
 }

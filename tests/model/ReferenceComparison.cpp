@@ -72,6 +72,10 @@ std::string DifferenceFromReference(CKarvoDoc& doc, const CReferenceGame& ref, b
 {
     if (std::string err = DifferenceInFields(doc, ref); !err.empty())
         return err;
+    // Strings left to be built are compared once something builds them: asking
+    // now would build them and hide the deferred path from the next operation.
+    if (doc.Strings().IsDeferred() && !everySearch)
+        return {};
 
     const std::vector<CStoneStrings::StringId> order = doc.Strings().Order();
     if (order.size() != ref.strings.size() || doc.Strings().Count() != static_cast<std::int64_t>(order.size()))

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <random>
 #include <string>
 
 namespace {
@@ -190,6 +192,68 @@ TEST(StoneStrings, ACrowdedCellGivesUpItsStringsOldestFirst)
         ASSERT_EQ(FirstListingIndex(g.doc, {5, 5}), i + 1) << "join " << i;
     }
     EXPECT_EQ(g.doc.Strings().Count(), 2 * kStrings);
+}
+
+} // namespace
+
+namespace {
+
+// Every string head to tail as its cells, and the first string listing each cell.
+std::string Listing(CStoneStrings& strings)
+{
+    std::string out;
+    const auto order = strings.Order();
+    for (const auto id : order) {
+        out += '{';
+        strings.CellsOf(id).ForEach([&](int cell) { out += std::to_string(cell) + ' '; });
+        out += '}';
+    }
+    out += " first:";
+    for (int cell = 0; cell < kGridCells; ++cell) {
+        const auto id = strings.FirstListing(PointOfCell(cell));
+        out += ' ' + std::to_string(id == CStoneStrings::kNone ? -1 : std::find(order.begin(), order.end(), id) - order.begin());
+    }
+    return out;
+}
+
+// Strings rebuilt from an image answer every later join, search and removal as
+// the strings it was saved from: runs of one cell, crowded cells' heaps and
+// strings of many cells included.
+TEST(StoneStrings, RebuiltFromAnImageTheyPlayOnAlike)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        std::vector<BoardPoint> record;
+        for (int i = 0; i < 600; ++i) {
+            const int kind = in(0, 9);
+            const BoardPoint p = kind < 5 ? BoardPoint{in(1, 5), in(1, 5)} : kind < 7 ? PassPoint : BoardPoint{in(1, 19), in(1, 19)};
+            for (int repeat = kind == 9 ? in(2, 6) : 1; repeat > 0; --repeat)
+                record.push_back(p);
+        }
+        const auto half = static_cast<std::int32_t>(record.size() / 2);
+        const auto end = static_cast<std::int32_t>(record.size());
+        std::array<StoneColor, kGridCells> grid;
+        for (int cell = 0; cell < kGridCells; ++cell)
+            grid[cell] = ResetValueOf(cell / kGridSize, cell % kGridSize);
+        CStoneStrings saved;
+        CStoneStrings rebuilt;
+        for (CStoneStrings* s : {&saved, &rebuilt})
+            if (seed % 2)
+                s->SetListLimit(2);
+        saved.PlaceAndMerge(grid.data(), record.data(), 0, half);
+        rebuilt.LoadImage(saved.SaveImage());
+        ASSERT_EQ(Listing(rebuilt), Listing(saved)) << "seed " << seed;
+        auto gridOfRebuilt = grid;
+        saved.PlaceAndMerge(grid.data(), record.data(), half, end);
+        rebuilt.PlaceAndMerge(gridOfRebuilt.data(), record.data(), half, end);
+        ASSERT_EQ(Listing(rebuilt), Listing(saved)) << "seed " << seed;
+        for (int i = 0; i < 5; ++i) {
+            const BoardPoint p{in(1, 5), in(1, 5)};
+            ASSERT_EQ(rebuilt.RemoveListing(p), saved.RemoveListing(p)) << "seed " << seed;
+        }
+        ASSERT_EQ(Listing(rebuilt), Listing(saved)) << "seed " << seed;
+    }
 }
 
 } // namespace

@@ -48,6 +48,18 @@ void UseSeedsCompaction(CKarvoDoc& doc, unsigned seed)
         CKarvoDocTestAccess::Strings(doc).SetListLimit(seed % 3 == 0 ? 1 : 3);
 }
 
+// Independently of the compaction, by seed: a replayed grid kept every 1, 2, 3
+// or 7 entries (every fifth seed keeps the default, which short games never
+// reach), with strings kept beside every grid, never, or where two bytes an
+// entry pay for them.
+void UseSeedsSpacing(CKarvoDoc& doc, unsigned seed)
+{
+    static constexpr int kGridEntries[] = {1, 2, 3, 7};
+    static constexpr int kStringsShare[] = {1 << 12, 0, 2};
+    if (seed % 5 != 0)
+        doc.SetReplaySpacing(kGridEntries[seed % 5 - 1], kStringsShare[seed / 5 % 3]);
+}
+
 TEST(StringsDifferential, RandomPlayRemovalsAndNavigation)
 {
     for (unsigned seed = 1; seed <= 150; ++seed) {
@@ -55,6 +67,7 @@ TEST(StringsDifferential, RandomPlayRemovalsAndNavigation)
         CKarvoDoc doc;
         doc.OnNewDocument();
         UseSeedsCompaction(doc, seed);
+        UseSeedsSpacing(doc, seed);
         CReferenceGame ref;
         for (int step = 0; step < 160; ++step) {
             const int op = std::uniform_int_distribution<int>(0, 99)(rng);
@@ -112,6 +125,7 @@ TEST(StringsDifferential, RandomRecordsReplayedWithRemovalsBetween)
         CKarvoDoc doc;
         doc.OnNewDocument();
         UseSeedsCompaction(doc, seed);
+        UseSeedsSpacing(doc, seed);
         CReferenceGame ref;
         doc.LoadRecord(record);
         ref.moves = record;

@@ -2,6 +2,7 @@
 
 #include "framework/core/Document.h"
 #include "model/BoardPoint.h"
+#include "model/ReplayPositions.h"
 #include "model/StoneStrings.h"
 
 #include <array>
@@ -61,6 +62,14 @@ public:
     // loaded or emptied record is not a change the user made.
     std::uint64_t RecordRevision() const { return m_nRecordRevision; }
 
+    // Replayed positions kept for navigation (ReplayPositions.h): how densely,
+    // and the memory they hold.
+    void SetReplaySpacing(std::int32_t nGridEntries, std::int32_t nStringsBytesPerEntry)
+    {
+        m_positions.SetSpacing(nGridEntries, nStringsBytesPerEntry);
+    }
+    std::size_t ReplayBytes() const { return m_positions.Bytes(); }
+
     // Grid
     void ClearBoard();
     void ResetBoard();
@@ -103,6 +112,12 @@ private:
     void RecordMove(BoardPoint p);
     // Returns whether an entry of the range lay in the grid.
     bool ReplayRange(std::int32_t first, std::int32_t end);
+    // The grid becomes the replay of the first n entries, its strings deferred;
+    // returns the index of the last of them inside the grid, or -1.
+    std::int32_t ReplayFromStart(std::int32_t n);
+    void SetLastMove(BoardPoint p);
+    // A record other than the one the kept positions and deferred strings came from.
+    void RecordReplaced();
     StoneColor* Grid() { return &m_board[0][0]; }
 
     // Fields, in their declared order.
@@ -118,4 +133,9 @@ private:
     std::int32_t m_nLastY = 0;
 
     std::uint64_t m_nRecordRevision = 0;
+    CReplayPositions m_positions{m_moves};
+    // The grid and the strings are those of replaying the first m_nCurrentMove
+    // entries: nothing was removed by hand, no pass left its cell unwritten.
+    // Only then may the strings be deferred and the position kept.
+    bool m_bReplayed = true;
 };

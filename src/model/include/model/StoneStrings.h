@@ -80,12 +80,43 @@ public:
     using StringId = std::int64_t;
     static constexpr StringId kNone = -1;
 
+    // Builds the strings of a deferred replay when they are first needed.
+    class IBuilder
+    {
+    public:
+        virtual void Build(CStoneStrings& strings) = 0;
+
+    protected:
+        ~IBuilder() = default;
+    };
+
+    // The strings in list order, a node at a time: n cells (1..kGridCells) then
+    // the cells, or kRunMark | cell and then a count of one-cell strings of that
+    // cell in two halves, low first. Enough to rebuild strings that answer
+    // every question as the saved ones do.
+    using Image = std::vector<std::uint16_t>;
+    static constexpr std::uint16_t kRunMark = 0x8000;
+
     CStoneStrings();
+    CStoneStrings(const CStoneStrings&) = delete;
+    CStoneStrings& operator=(const CStoneStrings&) = delete;
 
     // Deletes every string. Keeps the storage for the next replay.
     void Clear();
     // Deletes every string and gives the storage back (a new or opened game).
     void ReleaseStorage();
+
+    // Deletes every string and leaves them to be built by pBuilder on their
+    // first use: any call below builds them first. pBuilder outlives the deferral.
+    void Defer(IBuilder* pBuilder);
+    bool IsDeferred() const { return m_pBuilder != nullptr; }
+    void BuildNow() { Build(); }
+
+    // The strings as an image, and strings rebuilt from one (Clear first).
+    Image SaveImage() const;
+    void LoadImage(const Image& image);
+    // A cheap upper bound of the image's size in bytes, short of a big string's cells.
+    std::size_t ImageBytesEstimate() const { return static_cast<std::size_t>(m_nLiveNodes) * 12 + 2; }
 
     // Joins the stone in the cell of p with its matching neighbours; the caller has
     // written the cell already. Reads only cells inside the grid; p must be inside it.
@@ -101,8 +132,8 @@ public:
 
     // Inspection (tests, diagnostics): strings head to tail, their points, searches.
     // Ids stay valid until the next change.
-    std::int64_t Count() const { return m_nCount; }
-    bool IsEmpty() const { return m_nCount == 0; }
+    std::int64_t Count() const { return Built().m_nCount; }
+    bool IsEmpty() const { return Count() == 0; }
     std::vector<StringId> Order() const;
     CellSet CellsOf(StringId id) const;
     std::vector<BoardPoint> PointsOf(StringId id) const { return CellsOf(id).Points(); }
@@ -122,6 +153,20 @@ public:
     void SetListLimit(std::size_t nEntries);
 
 private:
+    // Builds deferred strings. Logically const: the strings are the same ones
+    // whether built now or before.
+    void Build()
+    {
+        if (m_pBuilder) [[unlikely]]
+            BuildDeferred();
+    }
+    const CStoneStrings& Built() const
+    {
+        const_cast<CStoneStrings*>(this)->Build();
+        return *this;
+    }
+    void BuildDeferred();
+
     using NodeId = std::int32_t;
     static constexpr NodeId kNoNode = -1;
     static constexpr int kSlots = 8;
@@ -227,4 +272,5 @@ private:
     std::uint32_t m_mark = 0;
     std::int64_t m_nCompactSlack = 4096;
     int m_nListLimit = kSlots;
+    IBuilder* m_pBuilder = nullptr;
 };

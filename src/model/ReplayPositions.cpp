@@ -1,0 +1,174 @@
+#include "model/ReplayPositions.h"
+
+#include "model/TurnSchedule.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr auto kResetGrid = [] {
+    std::array<StoneColor, kGridCells> grid{};
+    for (int cell = 0; cell < kGridCells; ++cell)
+        grid[cell] = ResetValueOf(cell / kGridSize, cell % kGridSize);
+    return grid;
+}();
+
+// The grid's part of replay: each entry inside the grid writes its colour.
+std::int32_t PlaceOnGrid(StoneColor* grid, const BoardPoint* moves, std::int32_t first, std::int32_t end)
+{
+    std::int32_t lastInGrid = -1;
+    for (std::int32_t i = first; i < end; ++i) {
+        const BoardPoint p = moves[i];
+        if (!IsInGrid(p)) [[unlikely]]
+            continue;
+        grid[CellIndex(p)] = ColorValueOfMove(i + 1);
+        lastInGrid = i;
+    }
+    return lastInGrid;
+}
+
+} // namespace
+
+void CReplayPositions::Forget()
+{
+    std::vector<Grid>().swap(m_grids);
+    std::vector<KeptStrings>().swap(m_kept);
+    m_nKeptBytes = 0;
+}
+
+void CReplayPositions::ForgetAfter(std::int32_t nMove)
+{
+    m_grids.resize(std::min(m_grids.size(), static_cast<std::size_t>(nMove / m_nSpacing)));
+    while (!m_kept.empty() && m_kept.back().move > nMove) {
+        m_nKeptBytes -= m_kept.back().image.size() * sizeof(std::uint16_t);
+        m_kept.pop_back();
+    }
+}
+
+std::int32_t CReplayPositions::GridAt(StoneColor* grid, std::int32_t nMove)
+{
+    std::copy(kResetGrid.begin(), kResetGrid.end(), grid);
+    return Replay(grid, 0, nMove);
+}
+
+std::int32_t CReplayPositions::Replay(StoneColor* grid, std::int32_t first, std::int32_t end)
+{
+    std::int32_t lastInGrid = -1;
+    // A kept grid past first saves the entries before it.
+    const std::size_t kept = std::min(m_grids.size(), static_cast<std::size_t>(end / m_nSpacing));
+    if (kept > 0 && m_grids[kept - 1].move > first) {
+        const Grid& g = m_grids[kept - 1];
+        std::copy(g.cells.begin(), g.cells.end(), grid);
+        if (g.lastInGrid >= first)
+            lastInGrid = g.lastInGrid;
+        first = g.move;
+    }
+    while (first < end) {
+        const std::int32_t next = NextToKeep();
+        const std::int32_t stop = next > first && next <= end ? next : end;
+        const std::int32_t last = PlaceOnGrid(grid, m_moves.data(), first, stop);
+        if (last >= 0)
+            lastInGrid = last;
+        first = stop;
+        if (first == next)
+            KeepGrid(grid, next, LastInGridBefore(next));
+    }
+    return lastInGrid;
+}
+
+void CReplayPositions::Reached(const StoneColor* grid, std::int32_t nMove)
+{
+    if (nMove == NextToKeep())
+        KeepGrid(grid, nMove, LastInGridBefore(nMove));
+}
+
+// Entries before a kept grid are seldom outside the grid: the search back is short.
+std::int32_t CReplayPositions::LastInGridBefore(std::int32_t nMove) const
+{
+    const std::int32_t stop = static_cast<std::int32_t>(m_grids.size()) * m_nSpacing;
+    for (std::int32_t i = nMove - 1; i >= stop; --i)
+        if (IsInGrid(m_moves[static_cast<std::size_t>(i)]))
+            return i;
+    return m_grids.empty() ? -1 : m_grids.back().lastInGrid;
+}
+
+void CReplayPositions::KeepGrid(const StoneColor* grid, std::int32_t nMove, std::int32_t lastInGrid)
+{
+    Grid& g = m_grids.emplace_back();
+    g.move = nMove;
+    g.lastInGrid = lastInGrid;
+    for (int cell = 0; cell < kGridCells; ++cell)
+        g.cells[cell] = static_cast<std::uint8_t>(grid[cell]);   // 0..4
+}
+
+void CReplayPositions::DeferStrings(CStoneStrings& strings, std::int32_t nMove)
+{
+    if (!strings.IsDeferred())
+        strings.Defer(this);
+    m_nDeferredMove = nMove;
+}
+
+// From the nearest kept strings (or none) up to the deferred position, keeping
+// strings on the way where their size allows.
+void CReplayPositions::Build(CStoneStrings& strings)
+{
+    const std::int32_t target = m_nDeferredMove;
+    auto kept = std::upper_bound(m_kept.begin(), m_kept.end(), target,
+                                 [](std::int32_t move, const KeptStrings& k) { return move < k.move; });
+    std::array<StoneColor, kGridCells> grid;
+    std::int32_t pos = 0;
+    if (kept == m_kept.begin()) {
+        strings.Clear();
+        grid = kResetGrid;
+    } else {
+        const KeptStrings& k = *--kept;
+        strings.LoadImage(k.image);
+        const Grid& g = m_grids[static_cast<std::size_t>(k.move / m_nSpacing) - 1];
+        std::copy(g.cells.begin(), g.cells.end(), grid.begin());
+        pos = k.move;
+    }
+    while (pos < target) {
+        const std::int32_t next = (pos / m_nSpacing + 1) * m_nSpacing;
+        const std::int32_t stop = std::min(next, target);
+        strings.PlaceAndMerge(grid.data(), m_moves.data(), pos, stop);
+        pos = stop;
+        if (pos == next)
+            MaybeKeepStrings(strings, pos);
+    }
+}
+
+// Kept where the grid is, once the entries since the strings kept before pay for
+// their size, and while all kept strings stay within their share of the record.
+void CReplayPositions::MaybeKeepStrings(const CStoneStrings& strings, std::int32_t nMove)
+{
+    if (static_cast<std::size_t>(nMove / m_nSpacing) > m_grids.size())
+        return;
+    const auto at = std::upper_bound(m_kept.begin(), m_kept.end(), nMove,
+                                     [](std::int32_t move, const KeptStrings& k) { return move < k.move; });
+    if (at != m_kept.begin() && std::prev(at)->move == nMove)
+        return;
+    const std::int32_t before = at == m_kept.begin() ? 0 : std::prev(at)->move;
+    const std::size_t estimate = strings.ImageBytesEstimate();
+    const auto share = static_cast<std::size_t>(m_nStringsBytesPerEntry);
+    if (static_cast<std::size_t>(nMove - before) * share < estimate ||
+        m_nKeptBytes + estimate > m_moves.size() * share)
+        return;
+    KeptStrings k{nMove, strings.SaveImage()};
+    m_nKeptBytes += k.image.size() * sizeof(std::uint16_t);
+    m_kept.insert(at, std::move(k));
+}
+
+void CReplayPositions::SetSpacing(std::int32_t nGridEntries, std::int32_t nStringsBytesPerEntry)
+{
+    Forget();
+    m_nSpacing = std::max(nGridEntries, 1);
+    m_nStringsBytesPerEntry = std::max(nStringsBytesPerEntry, 0);
+}
+
+std::size_t CReplayPositions::Bytes() const
+{
+    std::size_t bytes = m_grids.capacity() * sizeof(Grid) + m_kept.capacity() * sizeof(KeptStrings);
+    for (const KeptStrings& k : m_kept)
+        bytes += k.image.capacity() * sizeof(std::uint16_t);
+    return bytes;
+}

@@ -1,0 +1,47 @@
+// Strings deferred and rebuilt: the image a replayed position keeps of its
+// strings, and the deferred build.
+#include "model/StoneStrings.h"
+
+#include <algorithm>
+
+void CStoneStrings::Defer(IBuilder* pBuilder)
+{
+    Clear();
+    m_pBuilder = pBuilder;
+}
+
+void CStoneStrings::BuildDeferred()
+{
+    IBuilder* pBuilder = m_pBuilder;
+    m_pBuilder = nullptr;   // the builder's own calls find the strings built
+    pBuilder->Build(*this);
+}
+
+CStoneStrings::Image CStoneStrings::SaveImage() const
+{
+    Built();
+    std::vector<NodeId> live;
+    live.reserve(static_cast<std::size_t>(m_nLiveNodes));
+    for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id)
+        if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
+            live.push_back(id);
+    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
+    Image image;
+    for (const NodeId id : live) {
+        const Node& n = m_nodes[id];
+        if (n.stringCount > 1) {
+            const auto count = static_cast<std::uint32_t>(n.stringCount);
+            image.insert(image.end(), {static_cast<std::uint16_t>(kRunMark | n.cells[0]), static_cast<std::uint16_t>(count),
+                                       static_cast<std::uint16_t>(count >> 16)});
+            continue;
+        }
+        image.push_back(static_cast<std::uint16_t>(n.cellCount));
+        if (n.cellSet == kNoCellSet) {
+            for (int i = 0; i < n.cellCount; ++i)
+                image.push_back(static_cast<std::uint16_t>(n.cells[i]));
+        } else {
+            m_cellSets[n.cellSet].ForEach([&](int cell) { image.push_back(static_cast<std::uint16_t>(cell)); });
+        }
+    }
+    return image;
+}
