@@ -71,6 +71,6 @@ private:
     std::vector<KeptStrings> m_kept;        // by move, each at a kept grid's
     std::size_t m_nKeptBytes = 0;
     std::int32_t m_nDeferredMove = 0;
-    std::int32_t m_nSpacing = 512;
+    std::int32_t m_nSpacing = 256;
     std::int32_t m_nStringsBytesPerEntry = 4;
 };

@@ -110,7 +110,7 @@ public:
     // first use: any call below builds them first. pBuilder outlives the deferral.
     void Defer(IBuilder* pBuilder);
     bool IsDeferred() const { return m_pBuilder != nullptr; }
-    void BuildNow() { Build(); }
+    void BuildNow() const { Built(); }
 
     // The strings as an image, and strings rebuilt from one (Clear first).
     Image SaveImage() const;
