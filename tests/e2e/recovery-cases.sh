@@ -14,8 +14,10 @@ start_karvo() {
 
 # The window of a box captioned Karvo, once one shows; none within the wait fails.
 # (Every wait here is generous: the sanitizer build on a busy machine is slow to show.)
-# A tenth of a second per try, $1 tries (a minute unless told): a check that no
-# box comes gives it ten seconds.
+# A tenth of a second per try, $1 tries (a minute unless told). A check that no
+# box comes first waits for a sign that the moment it would have come has
+# passed (the board took a key or a click, a journal was written), then gives
+# it a second: a box shown by then is up.
 box_window() {
     local box
     for _ in $(seq "${1:-600}"); do
@@ -114,7 +116,12 @@ case_recovery_after_kill() {
 
     # A start with a file opens it as always, and keeps the journal.
     start_karvo "$work/game.krv"
-    ! box_window 100 >/dev/null 2>&1 || fail "a start with a file offered recovery"
+    # The offer would come as the window shows, and block the board's keys:
+    # one move back shows, so none came. Navigation leaves the journal alone.
+    board_shot "$work/opened.png"
+    keys Left
+    wait_board_changed "$work/opened.png"
+    ! box_window 10 >/dev/null 2>&1 || fail "a start with a file offered recovery"
     kill "$pid" && wait "$pid" 2>/dev/null || true
     [[ -n $(journal_files) ]] || fail "the journal went with a start with a file"
 
@@ -147,17 +154,24 @@ case_two_killed_give_two_offers() {
     click_point 4 4
     wait_journal 1
     start_karvo   # the first one's journal is its own: not offered
-    ! box_window 100 >/dev/null 2>&1 || fail "a running program's journal was offered"
+    # In front of the first one's window before the click (the desktop may not
+    # have raised it yet).
+    xdotool windowactivate --sync "$wid"
     click_point 16 16
     for _ in $(seq 600); do [[ $(journal_files | wc -l) == 2 ]] && break; sleep 0.1; done
     [[ $(journal_files | wc -l) == 2 ]] || fail "two programs, not two journals"
+    # The click reached the board, so no offer stood in front of it.
+    ! box_window 10 >/dev/null 2>&1 || fail "a running program's journal was offered"
     kill -9 "$first" "$pid"
     wait "$first" "$pid" 2>/dev/null || true
     start_karvo
     answer alt+n
     answer alt+n
-    ! box_window 100 >/dev/null 2>&1 || fail "a third offer"
     wait_no_journal
+    # A move played and kept: past the offers, and no third in front of the board.
+    click_point 4 4
+    wait_journal 1
+    ! box_window 10 >/dev/null 2>&1 || fail "a third offer"
     kill "$pid" && wait "$pid" 2>/dev/null || true
 }
 
@@ -214,7 +228,6 @@ case_full_disk_leaves_play_alone() {
     click_point 10 10
     board_shot "$work/played.png"
     ! same "$work/empty.png" "$work/played.png" || fail "the stones do not show"
-    ! box_window 100 >/dev/null 2>&1 || fail "a message on a full disk"
     in_ns() { nsenter -t "$pid" -m "$@"; }
     [[ -z $(in_ns sh -c "ls '$journals'/*.krvj 2>/dev/null") ]] || fail "a journal on a full disk"
     # Room again: the next move writes it.
@@ -226,6 +239,9 @@ case_full_disk_leaves_play_alone() {
         sleep 0.1
     done
     [[ -n $j ]] || fail "no journal once there was room"
+    # The writer has been through the failed writes before this one: whatever
+    # they had to say would show by now.
+    ! box_window 10 >/dev/null 2>&1 || fail "a message on a full disk"
     kill "$pid" && wait "$pid" 2>/dev/null || true
 }
 
