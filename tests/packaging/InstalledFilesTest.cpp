@@ -277,4 +277,42 @@ TEST(ManPage, RendersWithoutWarningsAndListsTheCommandLine)
         EXPECT_TRUE(strPage.contains(QString::fromUtf8(szForm))) << szForm;
 }
 
+// In the C locale (no Chinese on the terminal) the page still renders without
+// a warning, and every Chinese name keeps its place: in pinyin, beside its
+// English gloss; in UTF-8 as the program shows it.
+TEST(ManPage, ChineseNamesSurviveInTheCLocale)
+{
+    KARVO_FIND_TOOL_OR_SKIP(strMan, "man");
+    struct Name
+    {
+        const char* pszChinese;
+        const char* pszPinyin;
+        const char* pszGloss;
+    };
+    const Name names[] = {{"打谱", "Da Pu", "Review"},
+                          {"禁手!", "Jin Shou!", "a forbidden move"},
+                          {"黑", "Hei", "black"},
+                          {"白", "Bai", "white"},
+                          {"花", "Hua", "the third colour"},
+                          {"单官", "Dan Guan", "neutral points"}};
+    for (const char* pszLocale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(pszLocale);
+        const bool bUtf8 = QByteArray(pszLocale).endsWith("UTF-8");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MANWIDTH", "200");   // no name broken over two lines
+        env.insert("LC_ALL", pszLocale);
+        env.insert("LANG", pszLocale);
+        const CToolRun run = RunTool(strMan, {"--warnings", "-l", Staged("share/man/man6/karvo.6.gz")}, env);
+        ASSERT_TRUE(run.bFinished);
+        EXPECT_EQ(run.nExitCode, 0);
+        EXPECT_EQ(run.err, QByteArray());
+        const QString strPage = QString::fromUtf8(run.out);
+        for (const Name& name : names) {
+            const QString strShown = QString::fromUtf8(bUtf8 ? name.pszChinese : name.pszPinyin)
+                                     + QStringLiteral(" (") + QString::fromUtf8(name.pszGloss) + ")";
+            EXPECT_TRUE(strPage.contains(strShown)) << strShown.toStdString();
+        }
+    }
+}
+
 } // namespace
