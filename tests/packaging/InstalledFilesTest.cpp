@@ -258,6 +258,23 @@ TEST(StagedInstall, ChangelogAndCopyrightDescribeThisRelease)
     EXPECT_EQ(copyright.filter(QRegularExpression("^License: \\S+$")).size(), 1);
 }
 
+// Free software under the GNU GPL, version 3 or later, said the same way
+// everywhere: the copyright file, the software centres' metadata and the
+// licence's full text beside the sources.
+TEST(StagedInstall, TheLicenceIsTheGplVersionThreeOrLater)
+{
+    const QStringList copyright = Lines(ReadAll(Staged("share/doc/karvo/copyright")));
+    EXPECT_EQ(copyright.filter(QRegularExpression("^License: ")), QStringList{"License: GPL-3+"});
+    EXPECT_TRUE(copyright.contains(" License version 3 can be found in \"/usr/share/common-licenses/GPL-3\"."));
+    const QByteArray metainfo = ReadAll(Staged("share/metainfo/" + kAppId + ".metainfo.xml"));
+    EXPECT_TRUE(metainfo.contains("<project_license>GPL-3.0-or-later</project_license>"));
+    const QByteArray copying = ReadAll(QStringLiteral(KARVO_SOURCE_DIR "/COPYING"));
+    EXPECT_TRUE(copying.startsWith("                    GNU GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007"));
+    if (QFileInfo::exists("/usr/share/common-licenses/GPL-3")) {
+        EXPECT_EQ(copying, ReadAll("/usr/share/common-licenses/GPL-3"));
+    }
+}
+
 TEST(ManPage, RendersWithoutWarningsAndListsTheCommandLine)
 {
     KARVO_FIND_TOOL_OR_SKIP(strMan, "man");
