@@ -86,7 +86,7 @@ TEST_F(FrameTest, NavigationAndSaveFollowTheGame)
     }
 }
 
-TEST_F(FrameTest, InfoPanelActiveDisablesTheBoardsOwnCommands)
+TEST_F(FrameTest, InfoPanelActiveKeepsNavigationEnabledButInertAndGreysTheBoardsOwnCommands)
 {
     ShowActive();
     PlayStones(3);
