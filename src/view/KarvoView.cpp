@@ -45,6 +45,8 @@ void CKarvoView::Navigate(void (CKarvoDoc::*pfnStep)())
 
 void CKarvoView::OnDocumentChanged(DocChange changes)
 {
+    if (Any(changes, DocChange::Position | DocChange::Record))
+        HideCount();   // it counted a position that is gone
     CView::OnDocumentChanged(changes);
     if (Any(changes, DocChange::Position | DocChange::Record))
         NotifyBoardChanged(this);

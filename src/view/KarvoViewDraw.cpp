@@ -314,4 +314,6 @@ void CKarvoView::OnDraw(QPainter* pDC)
     // Only on the screen, and only once the keyboard asked for it.
     if (pDC->device() == this && m_cursor.IsDrawn())
         DrawCursor(pDC, m_cursor.Point(), geometry);
+    if (pDC->device() == this && m_count)
+        DrawCount(pDC, *m_count, geometry);
 }

@@ -33,6 +33,11 @@ void CKarvoView::keyPressEvent(QKeyEvent* pEvent)
         pEvent->accept();
         return;
     }
+    if (GetDocument() && IsCountKey(*pEvent)) {
+        pEvent->accept();
+        ToggleCount();
+        return;
+    }
     const std::optional<CKeyCommand> command = CommandForKey(pEvent->key(), pEvent->modifiers());
     if (!command || !GetDocument()) {
         CView::keyPressEvent(pEvent);

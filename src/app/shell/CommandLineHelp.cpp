@@ -53,6 +53,8 @@ QString UsageText()
         "  Shift+arrows         show the board's cursor (at the centre at first), move it\n"
         "  Enter                place the next stone at the cursor, as a left click there\n"
         "  Delete               remove the string at the cursor, as a right click there\n"
+        "  C                    show the area count of the position on the board, or\n"
+        "                       take it away\n"
         "\n"
         "See karvo(6).\n");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/AreaCount.h"
 #include "framework/qt/View.h"
 #include "model/KarvoDoc.h"
 #include "view/BoardCursor.h"
@@ -25,7 +26,7 @@ public:
     static void PrefetchPictures(double dRatio);
 
     void OnInitialUpdate() override;
-    // Repaints, and tells a screen reader that the position changed.
+    // Repaints, takes the count away and tells a screen reader when the position changed.
     void OnDocumentChanged(DocChange changes) override;
     void OnDraw(QPainter* pDC) override;
 
@@ -40,6 +41,10 @@ public:
 
     // The keyboard's cursor (Shift + arrows, Enter, Delete).
     const CBoardCursor& Cursor() const { return m_cursor; }
+
+    // The count shown over the board (the C key), while it shows.
+    const std::optional<CAreaCount>& ShownCount() const { return m_count; }
+    static QString CountTotalsText(const CAreaCount& count);
 
     // Where the board's own keys and the wheel send their commands: the
     // frame's route (which knows the active pane). Without one, to the view.
@@ -64,6 +69,10 @@ private:
     // Repaints the cursor's square at p (the stone square, with its outline).
     void UpdateCursorSquare(BoardPoint p);
     static void DrawCursor(QPainter* pDC, BoardPoint p, const CBoardGeometry& geometry);
+    static bool IsCountKey(const QKeyEvent& event);
+    void ToggleCount();
+    void HideCount();
+    static void DrawCount(QPainter* pDC, const CAreaCount& count, const CBoardGeometry& geometry);
     void Navigate(void (CKarvoDoc::*pfnStep)());
     void OnGoToMove();
     // Carries nID up to nTimes, stopping once it is not carried out.
@@ -94,4 +103,5 @@ private:
     std::function<bool(unsigned)> m_fnRoute;
     CWheelSteps m_wheel;
     CBoardCursor m_cursor;
+    std::optional<CAreaCount> m_count;
 };
