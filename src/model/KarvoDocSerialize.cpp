@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::uint16_t kCountEscape = 0xFFFF;
 constexpr std::uint64_t kEntryBytes = 8;
+// The record holds entries as the file does, two 32-bit integers each.
+static_assert(sizeof(BoardPoint) == kEntryBytes && std::is_trivially_copyable_v<BoardPoint>);
 
 std::uint64_t PhysicalMemory()
 {
@@ -45,8 +47,22 @@ void CKarvoDoc::Serialize(CArchive& ar)
         } else {
             ar << kCountEscape << static_cast<std::uint32_t>(n);
         }
-        for (const BoardPoint& p : m_moves)
-            ar << p.row << p.col;
+        // The record holds its entries as the file does: on a little-endian
+        // host it is written as it lies, otherwise a block at a time.
+        if constexpr (std::endian::native == std::endian::little) {
+            ar.Write(m_moves.data(), n * kEntryBytes);
+        } else {
+            constexpr std::size_t kBlockEntries = 1024;
+            std::uint8_t block[kBlockEntries * kEntryBytes];
+            for (std::size_t first = 0; first < n; first += kBlockEntries) {
+                const std::size_t count = std::min(kBlockEntries, n - first);
+                for (std::size_t i = 0; i < count; ++i) {
+                    EncodeLE32(static_cast<std::uint32_t>(m_moves[first + i].row), block + i * kEntryBytes);
+                    EncodeLE32(static_cast<std::uint32_t>(m_moves[first + i].col), block + i * kEntryBytes + 4);
+                }
+                ar.Write(block, count * kEntryBytes);
+            }
+        }
         return;
     }
 
@@ -65,7 +81,6 @@ void CKarvoDoc::Serialize(CArchive& ar)
     // What the data does not reach stays (0, 0), and a partial last entry keeps
     // the bytes it has. A block is zeroed just before it is read into, while it
     // is in the cache, so the record's memory is not walked twice.
-    static_assert(sizeof(BoardPoint) == kEntryBytes && std::is_trivially_copyable_v<BoardPoint>);
     std::vector<BoardPoint> moves;
     moves.reserve(nCount);
     constexpr std::size_t kBlockEntries = 8192;

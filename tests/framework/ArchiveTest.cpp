@@ -34,6 +34,26 @@ TEST(Archive, ValuesAreLittleEndianWhateverTheHost)
     EXPECT_EQ(ar.BytesLeft(), 0u);
 }
 
+// Blocks larger than the buffer go to the stream as they are; whatever was
+// buffered before them still comes first.
+TEST(Archive, WritesOfAnySizeKeepTheirOrder)
+{
+    for (const std::size_t nBlock : {std::size_t{7}, std::size_t{8190}, std::size_t{8192}, std::size_t{20000}}) {
+        Bytes block(nBlock);
+        std::iota(block.begin(), block.end(), std::uint8_t{1});
+        CMemoryStream out;
+        CArchive ar(out, CArchive::store);
+        ar << std::uint16_t(0xA1B2);
+        ar.Write(block.data(), block.size());
+        ar << std::uint32_t(0xC3D4E5F6);
+        ar.Close();
+        Bytes want{0xB2, 0xA1};
+        want.insert(want.end(), block.begin(), block.end());
+        want.insert(want.end(), {0xF6, 0xE5, 0xD4, 0xC3});
+        EXPECT_EQ(out.Data(), want) << nBlock;
+    }
+}
+
 TEST(Archive, AValueCutShortIsAnEndOfFileError)
 {
     const Bytes three = {1, 2, 3};

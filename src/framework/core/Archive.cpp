@@ -106,6 +106,12 @@ std::size_t CArchive::Read(void* pBuf, std::size_t n)
 void CArchive::Write(const void* pBuf, std::size_t n)
 {
     const auto* in = static_cast<const std::uint8_t*>(pBuf);
+    // A block at least the buffer's size goes to the stream as it is, in one call.
+    if (n >= m_buffer.size()) {
+        Flush();
+        m_stream.Write(in, n);
+        return;
+    }
     while (n != 0) {
         if (m_nPos == m_buffer.size())
             Flush();
