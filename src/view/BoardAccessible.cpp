@@ -131,8 +131,13 @@ public:
     {
         if (t == QAccessible::Name)
             return LoadQString(Str::AccBoardName);
-        if (t == QAccessible::Description)
-            return Doc() ? BoardDescription(*Doc()) : QString();
+        if (t == QAccessible::Description) {
+            if (!Doc())
+                return {};
+            // The count, while it shows, is read with the position it counts.
+            const auto& count = View()->ShownCount();
+            return BoardDescription(*Doc()) + (count ? QStringLiteral("；") + CKarvoView::CountTotalsText(*count) : QString());
+        }
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override

@@ -46,7 +46,7 @@ void CKarvoView::Navigate(void (CKarvoDoc::*pfnStep)())
 void CKarvoView::OnDocumentChanged(DocChange changes)
 {
     if (Any(changes, DocChange::Position | DocChange::Record))
-        HideCount();   // it counted a position that is gone
+        m_count.reset();   // it counted a position that is gone; the repaint and the notice follow
     CView::OnDocumentChanged(changes);
     if (Any(changes, DocChange::Position | DocChange::Record))
         NotifyBoardChanged(this);

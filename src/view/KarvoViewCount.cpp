@@ -4,6 +4,8 @@
 // change of the position takes it away.
 #include "view/KarvoView.h"
 
+#include "view/BoardAccessible.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -37,6 +39,7 @@ void CKarvoView::ToggleCount()
     }
     m_count = CountArea(CellsOf(*GetDocument()));
     update();
+    NotifyBoardChanged(this);
 }
 
 void CKarvoView::HideCount()
@@ -45,6 +48,7 @@ void CKarvoView::HideCount()
         return;
     m_count.reset();
     update();
+    NotifyBoardChanged(this);
 }
 
 QString CKarvoView::CountTotalsText(const CAreaCount& count)

@@ -3,6 +3,8 @@
 #include "exchange/AreaCount.h"
 #include "view/BoardFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QPainter>
 #include <QTest>
 
@@ -66,9 +68,16 @@ TEST_F(CountView, TheKeyShowsTheCountOfTheBoardAndTakesItAway)
     painter.end();
     EXPECT_EQ(page.pixel(Centre({1, 1})), before.pixel(Centre({1, 1})));
 
+    // A screen reader reads the totals with the position.
+    QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(&board.view);
+    ASSERT_NE(pAccessible, nullptr);
+    EXPECT_TRUE(pAccessible->text(QAccessible::Description).endsWith(QStringLiteral("；黑 4   白 4   花 1   单官 352")))
+        << pAccessible->text(QAccessible::Description).toStdString();
+
     Key(Qt::Key_C);
     EXPECT_FALSE(board.view.ShownCount());
     EXPECT_EQ(board.Render(), before);
+    EXPECT_FALSE(pAccessible->text(QAccessible::Description).contains(QStringLiteral("单官")));
 }
 
 TEST_F(CountView, RemovalsByHandCountAndAnyChangeTakesItAway)
