@@ -52,8 +52,8 @@ public:
             return LabelOf(m_pAction->text());
         if (t == QAccessible::Accelerator)
             return KeyTextOf(m_pAction->text());
-        if (t == QAccessible::Help)
-            return m_pAction->statusTip();
+        if (t == QAccessible::Description || t == QAccessible::Help)
+            return m_pAction->statusTip();   // what the status bar says of it
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}

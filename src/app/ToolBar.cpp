@@ -7,6 +7,7 @@
 #include "resources/StringTable.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QEvent>
 #include <QPalette>
 #include <QPixmap>
@@ -70,6 +71,23 @@ CCommandButton::CCommandButton(QAction* pAction, QToolBar* pBar) : QToolButton(p
     connect(pBar, &QToolBar::iconSizeChanged, this, &QToolButton::setIconSize);
     connect(pBar, &QToolBar::toolButtonStyleChanged, this, &QToolButton::setToolButtonStyle);
     setDefaultAction(pAction);
+    KeepToolTipClean();
+}
+
+// The button takes its action's tool tip, which for a command without one is
+// the menu label with its key ("删吃1个棋串(N)\tCtrl+D"); none is shown, but a
+// screen reader would read it as the button's description.
+void CCommandButton::KeepToolTipClean()
+{
+    if (defaultAction())
+        setToolTip(CommandTooltip(defaultAction()->data().toUInt()));
+}
+
+void CCommandButton::actionEvent(QActionEvent* pEvent)
+{
+    QToolButton::actionEvent(pEvent);   // a changed action is taken again whole
+    if (pEvent->type() == QEvent::ActionChanged && pEvent->action() == defaultAction())
+        KeepToolTipClean();
 }
 
 bool CCommandButton::event(QEvent* pEvent)
@@ -118,6 +136,7 @@ bool CToolBar::LoadToolBar(unsigned nIDResource, CCommandActions& actions)
         ++nImage;
         auto* pButton = new CCommandButton(pAction, this);
         pButton->setAccessibleName(ButtonName(nID));
+        pButton->setAccessibleDescription(CommandPrompt(nID));   // what the status bar says of it
         addWidget(pButton);
         m_buttons.push_back({nID, pAction, pButton});
     }

@@ -73,6 +73,15 @@ if len(items) < 25 or any(not i.name or "\t" in i.name for i in items):
 new = next(i for i in items if i.name == "新建(N)")
 if new.queryAction().getKeyBinding(0) != "Ctrl+N":
     fail("新建's key is %r" % new.queryAction().getKeyBinding(0))
+# Descriptions are the status bar's prompts, or nothing: never a label with its key.
+for node in buttons + items + list(menubar):
+    if "\t" in node.description or "Ctrl+" in node.description:
+        fail("%r is described as %r" % (node.name, node.description))
+described = {b.name: b.description for b in buttons}
+if (described["新建"], described["Xn"]) != ("建立新文档", ""):
+    fail("button descriptions: %r" % described)
+if new.description != "建立新文档":
+    fail("新建(N) is described as %r" % new.description)
 
 table = board.queryTable()
 if (table.nRows, table.nColumns) != (19, 19):

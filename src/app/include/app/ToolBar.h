@@ -23,6 +23,10 @@ signals:
 protected:
     bool event(QEvent* pEvent) override;
     void leaveEvent(QEvent* pEvent) override;
+    void actionEvent(QActionEvent* pEvent) override;
+
+private:
+    void KeepToolTipClean();
 };
 
 struct CToolBarButton
