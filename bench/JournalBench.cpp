@@ -1,36 +1,41 @@
-// The journal's cost per move, for records of 400 and 10^5 moves, against the
-// plain safe save of the same bytes:
-//   SafeSave      the bytes through the safe save (write, sync, replace)
-//   JournalWrite  what the journal's thread does per journal: encode, then the same save
-//   Move          a move (a pass at the end of the record) without a journal
-//   JournalMove   the same move with the journal kept: the GUI thread's share
-//   AppendEntry   what appending would cost: one entry written and synced
-// Written into a fresh folder beside the journals' own ($XDG_STATE_HOME, else
-// ~/.local/state), where the file system is the one they live on. Goal: what
-// the journal adds to a move on the GUI thread, (JournalMove - Move), is a
-// small part of the plain save at both sizes (unless --no-goals).
+// The recovery copy's cost per stone, on records of 400 and 10^6 entries:
+//   Stone        a stone with the copy kept, until it is on disk: the CPU time of
+//                the whole program (the GUI thread and the writer's) and the
+//                bytes written to the copy, per stone
+//   Move         the same stone without a copy: the GUI thread's part alone
+//   WholeCopy    the copy written whole (what every stone cost when it was
+//                rewritten each time), for scale
+// A stone here is a pass in place of the record's last entry, a cut and one
+// entry, so the record keeps its length. Written into a fresh folder beside the
+// journals' own ($XDG_STATE_HOME, else ~/.local/state), on the file system they
+// live on. Goals (unless --no-goals): a stone's CPU time at 10^6 at most 1.5
+// times that at 400, copy included; at most 64 KiB written per stone at 10^6.
 #include "BenchSupport.h"
 #include "DocTestAccess.h"
 #include "app/JournalKeeper.h"
 #include "RecordShapes.h"
+#include "DocTestAccess.h"
 #include "framework/core/JournalFile.h"
 #include "framework/core/JournalInstance.h"
-#include "framework/core/SafeSaveFile.h"
+#include "framework/core/JournalWriter.h"
 #include "model/KarvoDoc.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-const int kSizes[] = {400, 100'000};
-constexpr double kMaxMoveOverSave = 0.25;
+constexpr int kSmall = 400;
+constexpr int kLarge = 1'000'000;
+const int kSizes[] = {kSmall, kLarge};
+constexpr double kMaxCpuGrowth = 1.5;
+constexpr double kMaxBytesPerStone = 64 * 1024;
 
 std::string g_strFolder;
 
@@ -43,32 +48,6 @@ void OnRecord(CKarvoDoc& doc, int size)
     doc.SetModifiedFlag(true);
 }
 
-void SafeSave(benchmark::State& state, int size)
-{
-    CKarvoDoc doc;
-    OnRecord(doc, size);
-    const auto bytes = JournalBytesOf(doc, doc.GetPathName(), doc.GetTitle());
-    const std::string path = g_strFolder + "/plain.krvj";
-    for (auto _ : state) {
-        CSafeSaveFile file(path);
-        file.Write(bytes.data(), bytes.size());
-        file.Commit();
-    }
-}
-
-void JournalWrite(benchmark::State& state, int size)
-{
-    CKarvoDoc doc;
-    OnRecord(doc, size);
-    const std::string path = g_strFolder + "/journal.krvj";
-    for (auto _ : state) {
-        const auto bytes = JournalBytesOf(doc, doc.GetPathName(), doc.GetTitle());
-        CSafeSaveFile file(path);
-        file.Write(bytes.data(), bytes.size());
-        file.Commit();
-    }
-}
-
 // One pass in place of the record's last entry: a move that keeps the size.
 void PassAtTheEnd(CKarvoDoc& doc)
 {
@@ -76,36 +55,61 @@ void PassAtTheEnd(CKarvoDoc& doc)
     doc.PlayPass();
 }
 
-void Move(benchmark::State& state, int size)
+double ProcessCpuNs()
 {
-    CKarvoDoc doc;
-    OnRecord(doc, size);
-    for (auto _ : state)
-        PassAtTheEnd(doc);
+    struct timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e9 + ts.tv_nsec;
 }
 
-void JournalMove(benchmark::State& state, int size)
+void StoneWithCopy(benchmark::State& state, int size)
 {
     CKarvoDoc doc;
     OnRecord(doc, size);
-    CJournalKeeper keeper(doc, g_strFolder);
-    for (auto _ : state)
+    const std::string folder = g_strFolder + "/stone-" + std::to_string(size);
+    CJournalKeeper keeper(doc, folder);
+    PassAtTheEnd(doc);   // the first change writes the whole copy: not a stone's cost
+    keeper.Writer().Flush();
+    const std::uint64_t nBytes = keeper.Writer().BytesWritten();
+    const double cpu = ProcessCpuNs();
+    for (auto _ : state) {
         PassAtTheEnd(doc);
-    // The loop's timing has ended: the last write and the clean-up are not counted.
+        keeper.Writer().Flush();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ns"] = (ProcessCpuNs() - cpu) / n;
+    state.counters["bytes"] = static_cast<double>(keeper.Writer().BytesWritten() - nBytes) / n;
+    if (keeper.Writer().FailedWrites() != 0)
+        state.SkipWithError("a write failed");
     keeper.OnClosed();
     keeper.Writer().Flush();
 }
 
-void AppendEntry(benchmark::State& state)
+void Move(benchmark::State& state, int size)
 {
-    const std::string path = g_strFolder + "/append.krvj";
-    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_APPEND | O_CLOEXEC, 0600);
-    const unsigned char entry[8] = {4, 0, 0, 0, 16, 0, 0, 0};
+    CKarvoDoc doc;
+    OnRecord(doc, size);
+    const double cpu = ProcessCpuNs();
+    for (auto _ : state)
+        PassAtTheEnd(doc);
+    state.counters["cpu_ns"] = (ProcessCpuNs() - cpu) / static_cast<double>(state.iterations());
+}
+
+void WholeCopy(benchmark::State& state, int size)
+{
+    CKarvoDoc doc;
+    OnRecord(doc, size);
+    CJournalWriter writer(g_strFolder + "/whole-" + std::to_string(size));
+    const CJournalContent content{doc.GetPathName(), doc.GetTitle(), std::nullopt, JournalBodyOf(doc.Moves())};
+    const double cpu = ProcessCpuNs();
     for (auto _ : state) {
-        if (::write(fd, entry, sizeof entry) != sizeof entry || ::fdatasync(fd) != 0)
-            state.SkipWithError("append failed");
+        writer.Rewrite(content);
+        writer.Flush();
     }
-    ::close(fd);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ns"] = (ProcessCpuNs() - cpu) / n;
+    state.counters["bytes"] = static_cast<double>(writer.BytesWritten()) / n;
+    writer.Remove();
 }
 
 std::string Name(const char* what, int size)
@@ -113,42 +117,49 @@ std::string Name(const char* what, int size)
     return std::string(what) + "/" + std::to_string(size);
 }
 
-// What the journal adds to a move, against the plain save, repetition by repetition.
-CSpread AddedOverSave(const std::vector<CTimesReporter::Result>& withJournal,
-                      const std::vector<CTimesReporter::Result>& without,
-                      const std::vector<CTimesReporter::Result>& save)
+// A counter of a against the same of b, repetition by repetition.
+CSpread CounterRatio(const std::vector<CTimesReporter::Result>& a, const std::vector<CTimesReporter::Result>& b,
+                     const std::string& counter)
 {
     std::vector<double> ratios;
-    for (std::size_t i = 0; i < std::min({withJournal.size(), without.size(), save.size()}); ++i)
-        ratios.push_back((withJournal[i].ns - without[i].ns) / save[i].ns);
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        ratios.push_back(a[i].counters.at(counter) / b[i].counters.at(counter));
     return CSpread::Of(ratios);
 }
 
 bool ReportGoals(const CTimesReporter& reporter)
 {
-    bool ok = true;
-    std::printf("\nMedian (range) over the repetitions, per move; goal: (JournalMove - Move)/SafeSave <= %.2f\n",
-                kMaxMoveOverSave);
-    std::printf("%-8s %-26s %-22s %-28s %-22s\n", "size", "SafeSave us", "JournalWrite/SafeSave",
-                "(JournalMove-Move)/SafeSave", "AppendEntry/SafeSave");
-    const auto* append = reporter.Find("AppendEntry");
+    std::printf("\nMedian (range) over the repetitions, per stone, CPU time of both threads\n");
+    std::printf("%-9s %-24s %-22s %-24s %-24s\n", "size", "Stone CPU us", "Stone bytes", "Move CPU us",
+                "WholeCopy CPU us, bytes");
     for (int size : kSizes) {
-        const auto* save = reporter.Find(Name("SafeSave", size));
-        const auto* write = reporter.Find(Name("JournalWrite", size));
+        const auto* stone = reporter.Find(Name("Stone", size));
         const auto* move = reporter.Find(Name("Move", size));
-        const auto* journalMove = reporter.Find(Name("JournalMove", size));
-        if (!save || !write || !move || !journalMove)
+        const auto* whole = reporter.Find(Name("WholeCopy", size));
+        if (!stone || !move || !whole)
             continue;
-        CSpread us = TimeOf(*save);
-        us.median /= 1e3, us.low /= 1e3, us.high /= 1e3;
-        const CSpread added = AddedOverSave(*journalMove, *move, *save);
-        const bool met = added.median <= kMaxMoveOverSave;
-        ok = ok && met;
-        std::printf("%-8d %-26s %-22s %-28s %-22s %s\n", size, us.Text("%.1f").c_str(),
-                    RatioOf(*write, *save).Text().c_str(), added.Text("%.4f").c_str(),
-                    append ? RatioOf(*append, *save).Text().c_str() : "-", met ? "" : "MISSED");
+        auto us = [](CSpread s) {
+            s.median /= 1e3, s.low /= 1e3, s.high /= 1e3;
+            return s.Text("%.1f");
+        };
+        std::printf("%-9d %-24s %-22s %-24s %s, %.0f\n", size, us(CounterOf(*stone, "cpu_ns")).c_str(),
+                    CounterOf(*stone, "bytes").Text("%.0f").c_str(), us(CounterOf(*move, "cpu_ns")).c_str(),
+                    us(CounterOf(*whole, "cpu_ns")).c_str(), CounterOf(*whole, "bytes").median);
     }
-    return ok;
+    const auto* small = reporter.Find(Name("Stone", kSmall));
+    const auto* large = reporter.Find(Name("Stone", kLarge));
+    if (!small || !large)
+        return true;
+    const CSpread cpu = CounterRatio(*large, *small, "cpu_ns");
+    const CSpread bytes = CounterRatio(*large, *small, "bytes");
+    const CSpread bytesLarge = CounterOf(*large, "bytes");
+    const bool cpuMet = cpu.median <= kMaxCpuGrowth;
+    const bool bytesMet = bytesLarge.median <= kMaxBytesPerStone;
+    std::printf("\nStone at %d / at %d: CPU %s (goal <= %.1f)%s, bytes written %s\n", kLarge, kSmall,
+                cpu.Text().c_str(), kMaxCpuGrowth, cpuMet ? "" : " MISSED", bytes.Text().c_str());
+    std::printf("Bytes written per stone at %d: %s (goal <= %.0f)%s\n", kLarge, bytesLarge.Text("%.0f").c_str(),
+                kMaxBytesPerStone, bytesMet ? "" : " MISSED");
+    return cpuMet && bytesMet;
 }
 
 std::string BenchFolder()
@@ -175,12 +186,10 @@ int main(int argc, char** argv)
         return 1;
     }
     for (int size : kSizes) {
-        benchmark::RegisterBenchmark(Name("SafeSave", size).c_str(), SafeSave, size)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(Name("JournalWrite", size).c_str(), JournalWrite, size)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(Name("Stone", size).c_str(), StoneWithCopy, size)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(Name("Move", size).c_str(), Move, size)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(Name("JournalMove", size).c_str(), JournalMove, size)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(Name("WholeCopy", size).c_str(), WholeCopy, size)->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("AppendEntry", AppendEntry)->Unit(benchmark::kMicrosecond);
     const int status = RunAndReport(argc, argv, goals, ReportGoals);
     std::error_code ec;
     std::filesystem::remove_all(g_strFolder, ec);

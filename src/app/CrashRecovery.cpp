@@ -1,6 +1,7 @@
 #include "app/CrashRecovery.h"
 
 #include "app/JournalKeeper.h"
+#include "framework/core/FileIdentity.h"
 #include "framework/core/JournalFile.h"
 #include "framework/core/JournalInstance.h"
 #include "framework/core/StandardTexts.h"
@@ -10,37 +11,61 @@
 
 #include <exception>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The journal's game, when it reads as a game file would.
-std::optional<CJournalContent> ReadableGame(const CJournalInstance& claim)
+struct RecoveredGame
+{
+    CJournalContent content;
+    std::vector<BoardPoint> moves;
+};
+
+// The journal's game, when it reads whole.
+std::optional<RecoveredGame> ReadableGame(const CJournalInstance& claim)
 {
     const auto bytes = claim.ReadJournal();
     std::optional<CJournalContent> content = bytes ? DecodeJournal(*bytes) : std::nullopt;
-    if (!content)
+    std::optional<std::vector<BoardPoint>> moves = content ? RecordOfJournalBody(content->body) : std::nullopt;
+    if (!moves)
         return std::nullopt;
-    try {
-        CKarvoDoc scratch;
-        LoadJournalDocument(scratch, *content);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    return content;
+    return RecoveredGame{std::move(*content), std::move(*moves)};
 }
 
-void OpenAsUnsaved(CKarvoDoc& doc, const CJournalContent& game)
+// The game's file is still as it was last opened or saved: nobody wrote it since.
+bool FileUnchanged(const CJournalContent& content)
 {
-    LoadJournalDocument(doc, game);
-    // Only a full path is the game's file; anything else is an untitled game.
-    if (!game.strPath.empty() && game.strPath[0] == '/') {
-        doc.SetPathName(game.strPath);
+    // Only a full path is the game's file.
+    return !content.strPath.empty() && content.strPath[0] == '/' && content.identity
+           && FileIdentityOf(content.strPath) == content.identity;
+}
+
+// The question, with the game's file (or its title) below it.
+std::string Question(const CJournalContent& content)
+{
+    std::string name = content.strPath.empty() ? content.strTitle : content.strPath;
+    if (name.empty())
+        name = LoadString(AfxStr::Untitled);
+    return std::string(LoadString(Str::RecoverGame)) + "\n\n" + name;
+}
+
+void OpenAsUnsaved(CKarvoDoc& doc, RecoveredGame& game)
+{
+    doc.DeleteContents();
+    doc.LoadRecord(std::move(game.moves));
+    // A file written since keeps what it holds: the game comes back untitled,
+    // so that Save asks for a name.
+    if (FileUnchanged(game.content)) {
+        doc.SetPathName(game.content.strPath);
+        doc.SetFileIdentity(game.content.identity);
+        if (!game.content.strTitle.empty())
+            doc.SetTitle(game.content.strTitle);
     } else {
         doc.ClearPathName();
         doc.SetTitle(std::string(LoadString(AfxStr::Untitled)));
     }
-    if (!game.strTitle.empty())
-        doc.SetTitle(game.strTitle);
     doc.SetModifiedFlag(true);
     doc.SendInitialUpdate();   // played to its end, as an opened record is
 }
@@ -50,12 +75,12 @@ void OpenAsUnsaved(CKarvoDoc& doc, const CJournalContent& game)
 bool OfferRecovery(CKarvoDoc& doc, CJournalKeeper& keeper)
 {
     for (CJournalInstance& claim : CJournalInstance::ClaimOrphans(keeper.Folder())) {
-        const std::optional<CJournalContent> game = ReadableGame(claim);
+        std::optional<RecoveredGame> game = ReadableGame(claim);
         if (!game) {
             claim.SetAside();
             continue;
         }
-        switch (UserInterface().AskYesNo(std::string(LoadString(Str::RecoverGame)))) {
+        switch (UserInterface().AskYesNo(Question(game->content))) {
         case PromptAnswer::Yes:
             try {
                 OpenAsUnsaved(doc, *game);

@@ -3,6 +3,7 @@
 // without a close.
 #include "AppTestSupport.h"
 
+#include "framework/core/JournalFile.h"
 #include "framework/core/JournalInstance.h"
 #include "framework/qt/StandardCommands.h"
 #include "resources/StringTable.h"
@@ -10,10 +11,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
 const std::string kQuestion(LoadString(Str::RecoverGame));
+
+// The question as it names the game's file, or the untitled name.
+std::string QuestionFor(const std::string& name)
+{
+    return kQuestion + "\n\n" + name;
+}
 
 class Recovery : public AppTest
 {
@@ -65,7 +73,7 @@ TEST_F(Recovery, AnUnsavedGameComesBackWithItsFile)
 
     ui.yesNoAnswers = {PromptAnswer::Yes};
     StartPlain();
-    EXPECT_EQ(ui.questions, std::vector<std::string>{kQuestion});
+    EXPECT_EQ(ui.questions, std::vector<std::string>{QuestionFor(game)});
     EXPECT_EQ(Doc().MoveCount(), 5);
     EXPECT_EQ(Doc().CurrentMove(), 5);   // played to its end
     EXPECT_EQ(Doc().CellAt({11, 11}), Stone::Black);
@@ -96,6 +104,7 @@ TEST_F(Recovery, AnUntitledGameComesBackUntitledAndNoDiscardsIt)
 
     ui.yesNoAnswers = {PromptAnswer::Yes};
     StartPlain();
+    EXPECT_EQ(ui.questions, std::vector<std::string>{QuestionFor("无标题")});
     EXPECT_EQ(Doc().MoveCount(), 2);
     EXPECT_TRUE(Doc().GetPathName().empty());
     EXPECT_EQ(Doc().GetTitle(), "无标题");
@@ -175,22 +184,121 @@ TEST_F(Recovery, SavedReplacedClosedOrGivenUpLeavesNoJournal)
 TEST_F(Recovery, AnUnreadableJournalIsSetAsideWithoutAWord)
 {
     ASSERT_TRUE(std::filesystem::create_directories(JournalFolder()));
+    ::chmod(JournalFolder().c_str(), 0700);
     WriteBytes(JournalFolder() + "/00000000000000aa.krvj", {1, 2, 3});
-    // A whole journal whose game is cut inside its count.
-    StartPlain();
-    Play({{4, 4}});
-    const std::string whole = app->GetJournal()->Writer().JournalPath();
-    EndWithoutClosing();
-    Bytes bytes = ReadBytes(whole);
-    bytes.erase(bytes.begin() + 1, bytes.begin() + 10);   // the record's count cut to one byte
-    bytes[bytes.size() - 16] = 1;                          // and the footer says so
-    WriteBytes(whole, bytes);
+    // A whole journal whose body is not whole entries.
+    WriteBytes(JournalFolder() + "/00000000000000bb.krvj", JournalBytesOf({"", "无标题", std::nullopt, Bytes(12)}));
 
     StartPlain();
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(CountEnding(".unreadable"), 2);
     EXPECT_EQ(CountEnding(".krvj"), 0);
+}
+
+// Another program wrote the game's file after the kill, or took it away: the
+// moves come back as a new game, so that Save asks for a name and the file
+// keeps what it holds. The question still names it.
+TEST_F(Recovery, AGameWhoseFileChangedSinceComesBackUntitled)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string&)> change;
+    } cases[] = {
+        {"30 moves written there", [this](const std::string&) { Record("game.krv", 30); }},
+        {"the same bytes put there anew", [](const std::string& path) {
+             const Bytes bytes = ReadBytes(path);
+             std::filesystem::remove(path);
+             WriteBytes(path, bytes);
+         }},
+        {"removed", [](const std::string& path) { std::filesystem::remove(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string game = Record("game.krv", 2);
+        ASSERT_TRUE(Start({QString::fromStdString(game)}));
+        Play({{10, 10}});
+        EndWithoutClosing();
+        c.change(game);
+        const Bytes changed = std::filesystem::exists(game) ? ReadBytes(game) : Bytes{};
+
+        ui.questions.clear();
+        ui.yesNoAnswers = {PromptAnswer::Yes};
+        StartPlain();
+        EXPECT_EQ(ui.questions, std::vector<std::string>{QuestionFor(game)});
+        ASSERT_EQ(Doc().MoveCount(), 3);
+        EXPECT_EQ(Doc().Moves()[2], (BoardPoint{10, 10}));
+        EXPECT_TRUE(Doc().GetPathName().empty());
+        EXPECT_EQ(Doc().GetTitle(), "无标题");
+        EXPECT_TRUE(Doc().IsModified());
+
+        ui.saveChoices = {folder / "mine.krv"};
+        EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FileSave));   // asks for a name
+        EXPECT_TRUE(ui.saveChoices.empty());
+        EXPECT_EQ(ReadBytes(folder / "mine.krv").size(), 2u + 3 * 8);
+        if (!changed.empty()) {
+            EXPECT_EQ(ReadBytes(game), changed);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(game));
+        }
+        Flush();
+        EXPECT_EQ(CountEnding(".krvj"), 0);
+        EndWithoutClosing();
+        std::filesystem::remove(folder / "mine.krv");
+    }
+}
+
+// A stone on the longest record a file may claim: kept, offered and saved, and
+// the saved game opens again.
+TEST_F(Recovery, AGamePastTheRecordBoundIsKeptOfferedAndOpensAgain)
+{
+    const std::uint32_t n = CKarvoDoc::kMaxRecordEntries;
+    Bytes bytes{0xFF, 0xFF, 0, 0, 0, 0};
+    EncodeLE32(n, bytes.data() + 2);
+    for (std::uint32_t i = 0; i < n; ++i)
+        for (std::uint32_t v : {21U, 21U})
+            bytes.insert(bytes.end(), {static_cast<std::uint8_t>(v), 0, 0, 0});
+    const std::string game = folder / "long.krv";
+    WriteBytes(game, bytes);
+    ASSERT_TRUE(Start({QString::fromStdString(game)}));
+    ASSERT_EQ(Doc().MoveCount(), std::int32_t(n));
+    Doc().PlayPass();
+    Flush();
+    EndWithoutClosing();
+
+    ui.yesNoAnswers = {PromptAnswer::Yes};
+    StartPlain();
+    EXPECT_EQ(ui.questions, std::vector<std::string>{QuestionFor(game)});
+    ASSERT_EQ(Doc().MoveCount(), std::int32_t(n) + 1);
+    EXPECT_EQ(Doc().GetPathName(), game);
+    EXPECT_TRUE(Frame()->RouteCommand(StdCmd::FileSave));
+    EndWithoutClosing();
+    ASSERT_TRUE(Start({QString::fromStdString(game)}));
+    EXPECT_EQ(Doc().MoveCount(), std::int32_t(n) + 1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A state folder others may write to (as after su, or a shared one): a copy
+// left there is not offered, and none is kept.
+TEST_F(Recovery, AStateFolderOthersMayWriteIsNotUsed)
+{
+    const std::string game = Record("game.krv", 2);
+    ASSERT_TRUE(Start({QString::fromStdString(game)}));
+    Play({{10, 10}});
+    EndWithoutClosing();
+    ASSERT_EQ(CountEnding(".krvj"), 1);
+    ::chmod(stateHome.path.c_str(), 0777);
+
+    StartPlain();
+    EXPECT_TRUE(ui.questions.empty());
+    Play({{4, 4}});
+    EXPECT_EQ(Doc().MoveCount(), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(CountEnding(".krvj"), 1);   // the one left before, untouched
+    EXPECT_EQ(ReadBytes(game).size(), 2u + 2 * 8);
+    EndWithoutClosing();
+    ::chmod(stateHome.path.c_str(), 0700);
 }
 
 TEST_F(Recovery, OnlyAPlainStartOffers)

@@ -46,14 +46,23 @@ keys() {
     xdotool windowactivate --sync "$wid" key "$@"
 }
 
-# The entry count of a record (a journal begins with its game's record).
+# The entry count of a record.
 count_of() { od -An -tu2 -N2 "$1" | tr -d ' '; }
+# The moves a journal holds: its last block ends with the length of the record's
+# entries (8 bytes each), 16 bytes before the end. Run through $2 (a command
+# prefix) when given.
+journal_count() {
+    local size
+    size=$(${2:-} stat -c %s "$1") || return 1
+    (( size >= 16 )) || return 1
+    echo $(( $(${2:-} od -An -tu4 -j $((size - 16)) -N4 "$1" | tr -d ' ') / 8 ))
+}
 journal_files() { ls "$journals"/*.krvj 2>/dev/null || true; }
 # Waits until one journal holds n moves; its path in $journal.
 wait_journal() {
     for _ in $(seq 600); do
         journal=$(journal_files | head -n 1)
-        [[ -n $journal && $(count_of "$journal" 2>/dev/null) == "$1" ]] && return 0
+        [[ -n $journal && $(journal_count "$journal" 2>/dev/null) == "$1" ]] && return 0
         sleep 0.1
     done
     fail "no journal of $1 moves: $(ls -l "$journals" 2>&1)"
@@ -235,7 +244,7 @@ case_full_disk_leaves_play_alone() {
     click_point 16 16
     for _ in $(seq 600); do
         j=$(in_ns sh -c "ls '$journals'/*.krvj 2>/dev/null" | head -n 1)
-        [[ -n $j && $(in_ns od -An -tu2 -N2 "$j" | tr -d ' ') == 3 ]] && break
+        [[ -n $j && $(journal_count "$j" "nsenter -t $pid -m" 2>/dev/null) == 3 ]] && break
         sleep 0.1
     done
     [[ -n $j ]] || fail "no journal once there was room"

@@ -37,6 +37,7 @@ void CDocument::SetPathName(const std::string& strPath)
 
 void CDocument::ClearPathName()
 {
+    m_fileIdentity.reset();
     if (m_strPathName.empty())
         return;
     m_strPathName.clear();

@@ -130,6 +130,7 @@ bool CDocumentManager::OnOpenDocument(const std::string& strFullPath)
         BecomeNewAfterFailedOpen();
         return false;
     }
+    m_doc.SetFileIdentity(file->Identity());
     m_doc.SetModifiedFlag(false);
     return true;
 }
@@ -231,6 +232,7 @@ bool CDocumentManager::OnSaveDocument(const std::string& strFullPath)
         AfxMessageBox(strError);
         return false;
     }
+    m_doc.SetFileIdentity(FileIdentityOf(strFullPath));
     m_doc.SetModifiedFlag(false);
     return true;
 }

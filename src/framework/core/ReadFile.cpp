@@ -30,6 +30,7 @@ CReadFile::CReadFile(std::string strPath) : m_strPath(std::move(strPath))
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_nLength = static_cast<std::uint64_t>(st.st_size);
+    m_identity = FileIdentityOfDescriptor(m_fd).value_or(CFileIdentity{});
 }
 
 CReadFile::~CReadFile()

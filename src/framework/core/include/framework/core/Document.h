@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/core/FileIdentity.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,9 @@ public:
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& strPath);   // also sets the title from the file name
     void ClearPathName();
+    // The file as it was last opened or saved; none for a game without one.
+    const std::optional<CFileIdentity>& GetFileIdentity() const { return m_fileIdentity; }
+    void SetFileIdentity(std::optional<CFileIdentity> identity) { m_fileIdentity = identity; }
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& strTitle);
 
@@ -100,6 +106,7 @@ private:
     bool m_bModified = false;
     std::string m_strPathName;
     std::string m_strTitle;
+    std::optional<CFileIdentity> m_fileIdentity;
     std::vector<CDocumentObserver*> m_observers;
     int m_nBatchDepth = 0;
     DocChange m_pending = DocChange::None;

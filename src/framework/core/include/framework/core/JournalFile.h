@@ -1,33 +1,48 @@
 #pragma once
 
+#include "framework/core/FileIdentity.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-class CDocument;
-
-// What a crash-recovery journal holds: the document as its Serialize writes
-// it, then the document's path and title.
-//
-// The file is those three parts in that order and a footer of 24 bytes: the
-// lengths of the path and the title (32 bits each), of the document (64 bits),
-// all little-endian, and the signature "KRVJRNL1". With the document first, a
-// journal opens as a document file of its own: readers stop after the record.
+// What a crash-recovery journal holds: the document's path, title and the
+// identity of its file as last opened or saved, and a body of bytes whose
+// meaning is the program's (the game's record entries).
 struct CJournalContent
 {
-    std::vector<std::uint8_t> document;
     std::string strPath;
     std::string strTitle;
+    std::optional<CFileIdentity> identity;
+    std::vector<std::uint8_t> body;
+
+    bool operator==(const CJournalContent&) const = default;
 };
 
-// Longest path and title a journal takes back; longer ones make it unreadable.
+// The file is the signature "KRVJRNL2" and then blocks, each
+//   kind (32 bits), payload length (64), payload,
+//   body length after the block (64), CRC-32 of all the block's bytes before it (32), "KRVB",
+// all little-endian. The first block, and only the first, is the whole content:
+// path and title (each a 32-bit length and the bytes), whether there is an
+// identity (1 byte) and its device, inode, size, seconds (64 bits each) and
+// nanoseconds (32), then the body. Every later block changes the body: the body
+// cut at a length (64 bits), then the block's bytes appended. A block cut short
+// or changed ends the reading there: what came before is the content.
+
+// Longest path and title a journal keeps; longer ones are cut at a character.
 constexpr std::uint32_t kMaxJournalText = 64 * 1024;
 
-// The journal of a document's contents (as its Serialize writes them) under a path and title.
-std::vector<std::uint8_t> JournalBytesOf(CDocument& contents, const std::string& strPath, const std::string& strTitle);
-// No value when the bytes are not a whole journal.
-std::optional<CJournalContent> DecodeJournal(const std::vector<std::uint8_t>& bytes);
-// Replaces the document's contents by the journal's document part; throws as
-// Serialize does when it is unreadable.
-void LoadJournalDocument(CDocument& doc, const CJournalContent& content);
+// A journal of that content alone.
+std::vector<std::uint8_t> JournalBytesOf(const CJournalContent& content);
+// The block that changes a journal's body to its first nCut bytes and then pBytes.
+std::vector<std::uint8_t> JournalChangeBytes(std::uint64_t nCut, const std::uint8_t* pBytes, std::size_t n,
+                                             std::uint64_t nBodyAfter);
+// The content as the last whole block leaves it; no value when not even the
+// first block is whole.
+std::optional<CJournalContent> DecodeJournal(const std::uint8_t* pData, std::size_t n);
+inline std::optional<CJournalContent> DecodeJournal(const std::vector<std::uint8_t>& bytes)
+{
+    return DecodeJournal(bytes.data(), bytes.size());
+}

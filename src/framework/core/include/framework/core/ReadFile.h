@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Archive.h"
+#include "framework/core/FileIdentity.h"
 
 #include <string>
 
@@ -20,10 +21,13 @@ public:
     std::uint64_t BytesLeft() const override { return m_nLength > m_nPos ? m_nLength - m_nPos : 0; }
 
     std::uint64_t GetLength() const { return m_nLength; }
+    // The file as it was opened.
+    const CFileIdentity& Identity() const { return m_identity; }
 
 private:
     std::string m_strPath;
     int m_fd = -1;
     std::uint64_t m_nLength = 0;
     std::uint64_t m_nPos = 0;
+    CFileIdentity m_identity;
 };
