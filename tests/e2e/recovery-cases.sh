@@ -226,7 +226,7 @@ case_full_disk_leaves_play_alone() {
     fi
     # A folder of its own on a full file system, seen by the program alone.
     unshare -m --propagation private sh -c '
-        mount -t tmpfs -o size=64k tmpfs "$1" || exit 97
+        mount -t tmpfs -o size=64k,mode=0700 tmpfs "$1" || exit 97
         dd if=/dev/zero of="$1/fill" bs=4k 2>/dev/null
         shift; exec "$@"' sh "$journals" "$karvo" >>"$work/karvo.log" 2>&1 & pid=$!
     pids+=("$pid")
