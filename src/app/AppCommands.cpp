@@ -15,7 +15,7 @@ CAppCommands::CAppCommands(CKarvoDocManager& docManager, const CRecentFileList& 
     : m_docManager(docManager), m_recentFiles(recentFiles), m_fnFrame(std::move(fnFrame))
 {
     MapCommand(StdCmd::FileNew, [this] { m_docManager.OnFileNew(); });
-    MapCommand(StdCmd::FileOpen, [this] { m_docManager.OnFileOpen(); });
+    MapCommand(StdCmd::FileOpen, [this] { m_docManager.OnFileOpenGame(); });
     // Save's enabling comes from the document, which is earlier on the route.
     MapCommand(StdCmd::FileSave, [this] { m_docManager.OnFileSave(); });
     MapCommand(StdCmd::FileSaveAs, [this] { m_docManager.OnFileSaveAs(); });

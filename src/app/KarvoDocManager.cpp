@@ -93,6 +93,14 @@ OpenResult CKarvoDocManager::OpenGameFile(const std::string& strPath)
     return OpenResult::Opened;
 }
 
+OpenResult CKarvoDocManager::OnFileOpenGame()
+{
+    const std::optional<std::string> path = UserInterface().ChooseFileToOpen();
+    if (!path || path->empty())
+        return OpenResult::Cancelled;
+    return OpenGameFile(*path);
+}
+
 std::string CKarvoDocManager::ProposedSaveName() const
 {
     const CDocument& doc = GetDocument();

@@ -22,6 +22,9 @@ public:
     // an unsaved game titled after its file, whose Save asks for a record's
     // name (the SGF's with ".krv"); any other file as OpenDocumentFile does.
     OpenResult OpenGameFile(const std::string& strPath);
+    // File Open: the open dialog (its filters as they are), then OpenGameFile,
+    // so an SGF chosen among all files is read as one.
+    OpenResult OnFileOpenGame();
 
     // Told each answer to the save prompt (the journal forgets a game given up).
     void SetPromptListener(std::function<void(PromptAnswer)> fnAnswered) { m_fnAnswered = std::move(fnAnswered); }
