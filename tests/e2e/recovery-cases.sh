@@ -312,3 +312,104 @@ wait_board_changed() {
     done
     fail "the board did not change"
 }
+
+# A state folder others may write to, holding a copy that names a file of
+# theirs: nothing is offered, and no copy is kept there. Given to another user
+# when run as root; else only opened to everyone.
+case_foreign_state_folder_is_not_used() {
+    mkdir -p "$journals"
+    record "$work/theirs.krv" 4 4
+    # A copy as a program of that user would leave it, naming their file.
+    start_karvo "$work/theirs.krv"
+    click_point 10 10
+    wait_journal 2
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+    if [[ $(id -u) == 0 ]]; then
+        chown -R 65534:65534 "$XDG_STATE_HOME"
+    fi
+    chmod 0777 "$XDG_STATE_HOME" "$journals"
+    local before
+    before=$(ls -la "$journals")
+    start_karvo
+    click_point 16 16   # taken by the board: no offer stands in front of it
+    ! box_window 10 >/dev/null 2>&1 || fail "a copy in a folder others may write was offered"
+    [[ $(ls -la "$journals") == "$before" ]] || fail "the folder changed: $(ls -la "$journals")"
+    grep -q "no recovery copy is kept" "$work/karvo.log" || fail "no line said why"
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+    [[ $(count_of "$work/theirs.krv") == 1 ]] || fail "their file changed"
+}
+
+# The copy's name made a link to another file between two stones: the next
+# stone leaves that file as it was and puts a copy of Karvo's own there.
+case_link_at_the_copys_name_is_replaced() {
+    printf 'precious' >"$work/precious"
+    start_karvo
+    click_point 4 4
+    wait_journal 1
+    ln -sf "$work/precious" "$journal"
+    click_point 10 10
+    for _ in $(seq 600); do [[ ! -L $journal ]] && break; sleep 0.1; done
+    [[ -f $journal && ! -L $journal ]] || fail "the link stayed"
+    wait_journal 2
+    [[ $(cat "$work/precious") == precious ]] || fail "the link's target was written"
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+    start_karvo
+    answer Return
+    click_point 16 16
+    wait_journal 3   # the recovered game, two moves and one more
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+}
+
+# The game's file written by another program after the kill: Yes brings the
+# moves back as an untitled game, and Save asks for a name.
+case_changed_file_comes_back_untitled() {
+    record "$work/game.krv" 4 4 5 5
+    start_karvo "$work/game.krv"
+    click_point 10 10
+    wait_journal 3
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+    record "$work/game.krv" 1 1 1 2 1 3 1 4 1 5 1 6 1 7 1 8 1 9 1 10 1 11 1 12
+    start_karvo
+    answer Return   # Yes
+    keys ctrl+s
+    local dialog=
+    for _ in $(seq 600); do
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+            LC_ALL=C.UTF-8 xprop -id "$w" _NET_WM_NAME 2>/dev/null | grep -q '= "保存为"$' && dialog=$w && break
+        done
+        [[ -n $dialog ]] && break
+        sleep 0.1
+    done
+    [[ -n $dialog ]] || fail "Save did not ask for a name"
+    xdotool windowactivate --sync "$dialog" key Escape
+    [[ $(count_of "$work/game.krv") == 12 ]] || fail "the other program's moves were lost"
+    wait_journal 3
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+}
+
+# A stone on the longest record a file may claim: the copy is offered again
+# and the game saved past the bound opens without a message.
+case_game_past_the_bound_is_kept_and_opens() {
+    perl -e 'print "\xff\xff", pack("V", 1 << 20), pack("V2", 21, 21) x (1 << 20)' >"$work/long.krv"
+    start_karvo "$work/long.krv"
+    click_point 4 4
+    wait_journal $(( (1 << 20) + 1 ))
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+    start_karvo
+    answer Return
+    keys ctrl+s
+    for _ in $(seq 600); do
+        [[ $(od -An -tu4 -j 2 -N4 "$work/long.krv" | tr -d ' ') == $(( (1 << 20) + 1 )) ]] && break
+        sleep 0.1
+    done
+    [[ $(od -An -tu4 -j 2 -N4 "$work/long.krv" | tr -d ' ') == $(( (1 << 20) + 1 )) ]] || fail "not saved"
+    wait_no_journal
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+    start_karvo "$work/long.krv"
+    ! box_window 30 >/dev/null 2>&1 || fail "the saved game did not open"
+    kill "$pid" && wait "$pid" 2>/dev/null || true
+}
