@@ -63,6 +63,7 @@ void ModelGoToEnd(benchmark::State& state, RecordShape shape)
     doc.LoadRecord(MakeRecord(shape, kEntries));
     for (auto _ : state) {
         doc.GoToStart();
+        doc.SetReplaySpacing(256, 4);   // nothing kept, as after opening
         doc.GoToEnd();
         benchmark::DoNotOptimize(doc.CellAt({kCentre, kCentre}));
     }
@@ -70,7 +71,7 @@ void ModelGoToEnd(benchmark::State& state, RecordShape shape)
 
 } // namespace
 
-constexpr double kGoal = 1.5;
+constexpr double kGoal = 1.3;
 
 // Prints the ratios; false when one misses the goal.
 bool ReportGoals(const CTimesReporter& reporter)
@@ -83,8 +84,7 @@ bool ReportGoals(const CTimesReporter& reporter)
         if (!open || !end)
             continue;
         const CSpread ratio = RatioOf(*open, *end);
-        // The crowded record (many live strings, storage grown afresh) is shown, not judged.
-        const bool judged = shape != RecordShape::CrowdedCell;
+        const bool judged = true;
         std::printf("%-10s %s%s\n", ShapeName(shape).c_str(), ratio.Text().c_str(),
                     judged && ratio.median > kGoal ? " !" : judged ? "" : " (not judged)");
         ok = ok && (!judged || ratio.median <= kGoal);

@@ -6,8 +6,9 @@
 #include "framework/core/Archive.h"
 #include "framework/core/FileException.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -80,10 +81,16 @@ void CKarvoDoc::Serialize(CArchive& ar)
     // the file does (two 32-bit integers each; swapped on a big-endian host).
     // What the data does not reach stays (0, 0), and a partial last entry keeps
     // the bytes it has. A block is zeroed just before it is read into, while it
-    // is in the cache, so the record's memory is not walked twice.
+    // is in the cache, so the record's memory is not walked twice; so is the
+    // grid's replay, which keeps its positions for the initial update's GoToEnd.
     std::vector<BoardPoint> moves;
     moves.reserve(nCount);
-    constexpr std::size_t kBlockEntries = 8192;
+    CReplayPositions loaded(moves);
+    loaded.SetSpacingAs(m_positions);
+    std::array<StoneColor, kGridCells> grid;
+    loaded.GridAt(grid.data(), 0);   // the empty board
+    std::int32_t replayed = 0;
+    constexpr std::size_t kBlockEntries = 32768;
     while (moves.size() < nCount) {
         const std::size_t first = moves.size();
         moves.resize(first + std::min<std::size_t>(kBlockEntries, nCount - first));
@@ -96,12 +103,15 @@ void CKarvoDoc::Serialize(CArchive& ar)
                 moves[i] = {static_cast<std::int32_t>(DecodeLE32(bytes)), static_cast<std::int32_t>(DecodeLE32(bytes + 4))};
             }
         }
-        if (got < want) {
+        if (got < want)
             moves.resize(nCount);
+        loaded.Replay(grid.data(), replayed, static_cast<std::int32_t>(moves.size()));
+        replayed = static_cast<std::int32_t>(moves.size());
+        if (got < want)
             break;
-        }
     }
     RecordReplaced();
     m_moves.swap(moves);
+    m_positions.Adopt(loaded);
     UpdateAllViews(DocChange::Record);
 }

@@ -36,6 +36,16 @@ void CReplayPositions::Forget()
     m_nKeptBytes = 0;
 }
 
+void CReplayPositions::Adopt(CReplayPositions& other)
+{
+    Forget();
+    m_grids.swap(other.m_grids);
+    m_kept.swap(other.m_kept);
+    std::swap(m_nKeptBytes, other.m_nKeptBytes);
+    m_nSpacing = other.m_nSpacing;
+    m_nStringsBytesPerEntry = other.m_nStringsBytesPerEntry;
+}
+
 void CReplayPositions::ForgetAfter(std::int32_t nMove)
 {
     m_grids.resize(std::min(m_grids.size(), static_cast<std::size_t>(nMove / m_nSpacing)));

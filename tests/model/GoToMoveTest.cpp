@@ -1,6 +1,7 @@
 // Going to a move against stepping there one move at a time.
 #include "GameFixtures.h"
 #include "DocTestAccess.h"
+#include "RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,16 @@ void StepTo(CKarvoDoc& doc, std::int32_t n)
         doc.StepForward();
 }
 
-// Two copies of a game: played (stones, passes, null moves), then brought to from.
+// Two copies of a game: played (stones, passes, null moves) or loaded, then
+// brought to from. The second keeps a replayed grid every three entries, with
+// its strings, and reads the record from its file, replaying as it reads; the
+// first keeps nothing on records this short.
 struct Twins
 {
     NewGame a, b;
     Twins(const std::vector<BoardPoint>& record, bool bPlayed, std::int32_t from)
     {
+        b.doc.SetReplaySpacing(3, 1 << 12);
         for (NewGame* g : {&a, &b}) {
             if (bPlayed) {
                 for (BoardPoint p : record) {
@@ -47,8 +52,12 @@ struct Twins
                     else
                         g->doc.PlayNullMoves(1);
                 }
-            } else {
+            } else if (g == &a) {
                 g->doc.LoadRecord(record);   // as a file may hold it: any pair of integers
+                g->doc.GoToEnd();
+            } else {
+                const std::vector<std::uint8_t> bytes = SaveRecord(a.doc);
+                EXPECT_TRUE(LoadRecord(g->doc, bytes.data(), bytes.size()));
                 g->doc.GoToEnd();
             }
             StepTo(g->doc, from);

@@ -50,6 +50,12 @@ public:
     // A grid kept every nGridEntries entries, strings at most nStringsBytesPerEntry
     // bytes an entry; small values let tests reach the kept positions on short records.
     void SetSpacing(std::int32_t nGridEntries, std::int32_t nStringsBytesPerEntry);
+    void SetSpacingAs(const CReplayPositions& other)
+    {
+        SetSpacing(other.m_nSpacing, other.m_nStringsBytesPerEntry);
+    }
+    // What other kept of its record, which this one's record has become.
+    void Adopt(CReplayPositions& other);
     // The memory held by what is kept.
     std::size_t Bytes() const;
 
