@@ -71,19 +71,23 @@ TEST_F(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
 }
 
 // Debian's own check of a package: no error, and no warning either, so that a
-// new one shows at once; only information tags (hardening hints) pass.
+// new one shows at once; and, among its information tags, no hint that the
+// program or its print module is less hardened than a Debian build.
 TEST_F(DebPackage, LintianFindsNothingWrong)
 {
     KARVO_FIND_TOOL_OR_SKIP(strLintian, "lintian");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", dir.path());   // no user profile of lintian's
-    const CToolRun run = RunTool(strLintian, {"--fail-on", "error,warning", "--tag-display-limit", "0",
-                                              "--allow-root", strDeb}, env, 300000);
+    const CToolRun run = RunTool(strLintian, {"--fail-on", "error,warning", "--tag-display-limit", "0", "-I",
+                                              "--pedantic", "--allow-root", strDeb}, env, 300000);
     ASSERT_TRUE(run.bFinished) << "lintian did not end";
     const QString strOut = QString::fromUtf8(run.out + run.err);
     EXPECT_EQ(run.nExitCode, 0) << strOut.toStdString();
-    for (const QString& strLine : strOut.split('\n', Qt::SkipEmptyParts))
+    for (const QString& strLine : strOut.split('\n', Qt::SkipEmptyParts)) {
         EXPECT_FALSE(strLine.startsWith("E: ") || strLine.startsWith("W: ")) << strLine.toStdString();
+        for (const char* szTag : {"hardening-no-", "binary-has-unneeded-section"})
+            EXPECT_FALSE(strLine.contains(szTag)) << strLine.toStdString();
+    }
 }
 
 } // namespace
