@@ -3,6 +3,7 @@
 #include "app/shell/CommandLineInfo.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 CStartPlatform ChooseStartPlatform(const QStringList& args)
 {
@@ -13,11 +14,16 @@ CStartPlatform ChooseStartPlatform(const QStringList& args)
                              && info.m_nShellCommand != CCommandLineInfo::FilePrintTo
                              && info.m_nShellCommand != CCommandLineInfo::FileExport
                              && info.m_nShellCommand != CCommandLineInfo::FileScore;
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return platform;   // the user's or the compositor's choice
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // The user's or the compositor's choice.
+        platform.bOnX = qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("xcb"))
+                        && !qEnvironmentVariableIsEmpty("DISPLAY");
+        return platform;
+    }
     const bool bX = !qEnvironmentVariableIsEmpty("DISPLAY");
     qputenv("QT_QPA_PLATFORM", bX ? "xcb;offscreen" : "offscreen");
     platform.bOffscreenOurs = true;
+    platform.bOnX = bX;
     return platform;
 }
 
@@ -25,4 +31,13 @@ bool HasTheDisplayItNeeds(const CStartPlatform& platform)
 {
     return !platform.bNeedsDisplay || !platform.bOffscreenOurs
            || QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+void QuietPlatformFallback(const CStartPlatform& platform, bool bQuiet)
+{
+    if (!platform.bOffscreenOurs || !platform.bOnX)
+        return;
+    // Rules set here give way to the user's own (QT_LOGGING_RULES).
+    QLoggingCategory::setFilterRules(bQuiet ? QStringLiteral("qt.qpa.xcb=false\nqt.qpa.plugin=false")
+                                            : QString());
 }

@@ -1,4 +1,5 @@
 #include "app/ConsoleUserInterface.h"
+#include "app/DisplayWatch.h"
 #include "app/ExchangeOptions.h"
 #include "app/FontconfigWarmup.h"
 #include "app/InfoOptions.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -29,13 +32,24 @@ int main(int argc, char** argv)
     if (const std::optional<int> nExit = AnswerExchangeOptions(args))
         return *nExit;
     const CStartPlatform platform = ChooseStartPlatform(args);
-    int nQtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(nQtArgc, qtArgv);
-    const CFontconfigWarmup fonts;   // while the window is built
-    if (!HasTheDisplayItNeeds(platform)) {
+    const auto fnNoDisplay = [] {
         std::fprintf(stderr, "%s: %s\n", std::string(LoadString(Str::AppName)).c_str(),
                      std::string(LoadString(Str::NoDisplay)).c_str());
+    };
+    int nQtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    auto pWatch = std::make_unique<CDisplayWatch>(platform.bOnX, [fnNoDisplay] {
+        // Qt is still waiting for the server: nothing of ours has started yet.
+        fnNoDisplay();
+        std::_Exit(1);
+    });
+    QuietPlatformFallback(platform, true);
+    QApplication application(nQtArgc, qtArgv);
+    QuietPlatformFallback(platform, false);
+    pWatch.reset();
+    const CFontconfigWarmup fonts;   // while the window is built
+    if (!HasTheDisplayItNeeds(platform)) {
+        fnNoDisplay();
         return 1;
     }
     // Ties the window to its desktop entry (the Wayland app id), before any window exists.

@@ -117,3 +117,47 @@ case_goto_takes_the_number_typed_or_none() {
     wait_board "$work/end.png" "move 12 after Ctrl+G"
     kill "$pid" && wait "$pid" 2>/dev/null || true
 }
+
+# A display whose socket is there but whose server never answers (stopped,
+# hung), and one whose socket nobody listens on any more: each start ends with
+# Karvo's own message and status 1, with no word of Qt's about its plugins.
+case_display_that_does_not_answer() {
+    local n=
+    for candidate in $(seq 180 240); do
+        [[ -e /tmp/.X11-unix/X$candidate || -e /tmp/.X$candidate-lock ]] && continue
+        n=$candidate
+        break
+    done
+    [[ -n $n ]] || fail "no free display number"
+    mkdir -p /tmp/.X11-unix
+    # listen: the kernel takes the connection, nobody ever reads from it.
+    python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1])
+if sys.argv[2] == "listen":
+    s.listen(8)
+    print("ready", flush=True)
+    time.sleep(600)
+else:
+    print("ready", flush=True)
+' "/tmp/.X11-unix/X$n" listen >"$work/silent.ready" & local silent=$!
+    pids+=("$silent")
+    for _ in $(seq 100); do [[ -s $work/silent.ready ]] && break; sleep 0.1; done
+    [[ -s $work/silent.ready ]] || fail "the silent display did not come up"
+    local status=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$n timeout 60 "$karvo" >"$work/out.txt" 2>&1 || status=$?
+    kill "$silent" 2>/dev/null || true
+    wait "$silent" 2>/dev/null || true
+    [[ $status -eq 1 ]] || fail "a start on a silent display ended with $status: $(cat "$work/out.txt")"
+    grep -q '找不到图形显示，无法打开 Karvo 的窗口。' "$work/out.txt" || fail "no message for a silent display: $(cat "$work/out.txt")"
+
+    # The same socket left behind, nobody listening.
+    status=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$n "$karvo" >"$work/out.txt" 2>&1 || status=$?
+    rm -f "/tmp/.X11-unix/X$n"
+    [[ $status -eq 1 ]] || fail "a start on a dead display ended with $status"
+    grep -q '找不到图形显示' "$work/out.txt" || fail "no message for a dead display: $(cat "$work/out.txt")"
+    grep -q 'qt\.qpa' "$work/out.txt" && fail "Qt's own words beside ours: $(cat "$work/out.txt")"
+    return 0
+}

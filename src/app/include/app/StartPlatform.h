@@ -11,6 +11,7 @@ struct CStartPlatform
 {
     bool bNeedsDisplay = true;     // the start shows a window
     bool bOffscreenOurs = false;   // we put offscreen in QT_QPA_PLATFORM (as the choice or a fallback)
+    bool bOnX = false;             // Qt tries the X server first
 };
 
 // Decides, and sets QT_QPA_PLATFORM where the user has not: offscreen for a
@@ -19,5 +20,11 @@ struct CStartPlatform
 CStartPlatform ChooseStartPlatform(const QStringList& args);
 
 // After the application object exists: false when the start needs a display
-// and got none.
+// and got none. Qt's own complaints about the X server it could not reach are
+// kept quiet while the platform starts, where Karvo says so itself.
 bool HasTheDisplayItNeeds(const CStartPlatform& platform);
+
+// Around the application object's construction: Qt's warnings about an X
+// server it could not reach, and the platform plugin it fell back from, are
+// not shown while offscreen is our fallback (Karvo's own message follows).
+void QuietPlatformFallback(const CStartPlatform& platform, bool bQuiet);
