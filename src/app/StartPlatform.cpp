@@ -1,5 +1,7 @@
 #include "app/StartPlatform.h"
 
+#include "app/DisplayWatch.h"
+
 #include "app/shell/CommandLineInfo.h"
 
 #include <QGuiApplication>
@@ -20,7 +22,10 @@ CStartPlatform ChooseStartPlatform(const QStringList& args)
                         && !qEnvironmentVariableIsEmpty("DISPLAY");
         return platform;
     }
-    const bool bX = !qEnvironmentVariableIsEmpty("DISPLAY");
+    // Printing needs no display: one whose server never answers is passed by
+    // (asked first, as Qt's own connection would wait for it without end).
+    const bool bX = !qEnvironmentVariableIsEmpty("DISPLAY")
+                    && (platform.bNeedsDisplay || CDisplayWatch::ServerAnswers(CDisplayWatch::kAnswerWait));
     qputenv("QT_QPA_PLATFORM", bX ? "xcb;offscreen" : "offscreen");
     platform.bOffscreenOurs = true;
     platform.bOnX = bX;

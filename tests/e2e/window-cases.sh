@@ -147,10 +147,17 @@ else:
     [[ -s $work/silent.ready ]] || fail "the silent display did not come up"
     local status=0
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$n timeout 60 "$karvo" >"$work/out.txt" 2>&1 || status=$?
-    kill "$silent" 2>/dev/null || true
-    wait "$silent" 2>/dev/null || true
     [[ $status -eq 1 ]] || fail "a start on a silent display ended with $status: $(cat "$work/out.txt")"
     grep -q '找不到图形显示，无法打开 Karvo 的窗口。' "$work/out.txt" || fail "no message for a silent display: $(cat "$work/out.txt")"
+    # Printing to a file needs no display, and passes the silent one by.
+    record "$work/game.krv" 4 4 10 10
+    status=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$n timeout 60 "$karvo" -pt "$work/game.krv" "$work/board.png" \
+        driver port >"$work/out.txt" 2>&1 || status=$?
+    [[ $status -eq 0 && -s $work/board.png ]] || fail "printing beside a silent display ended with $status: $(cat "$work/out.txt")"
+
+    kill "$silent" 2>/dev/null || true
+    wait "$silent" 2>/dev/null || true
 
     # The same socket left behind, nobody listening.
     status=0
