@@ -5,10 +5,18 @@ export XDG_STATE_HOME=$work/state
 journals=$XDG_STATE_HOME/Karvo
 
 # Starts the program with the arguments; $pid and $wid are its process and window.
+# With another Karvo running, the first window found may be that one's: this
+# program's is the one of its process.
 start_karvo() {
     "$karvo" "$@" >>"$work/karvo.log" 2>&1 & pid=$!
     pids+=("$pid")
     wid=$(main_window) || { no_window_report "$pid"; fail "no window for $*"; }
+    for _ in $(seq 300); do
+        wid=$(xdotool search --onlyvisible --pid "$pid" --name 'Karvo1.1' 2>/dev/null | head -n 1 || true)
+        [[ -n $wid ]] && break
+        sleep 0.1
+    done
+    [[ -n $wid ]] || { no_window_report "$pid"; fail "no window of its own for $*"; }
     wait_maximised "$wid" || fail "the window is not maximised"
 }
 
@@ -163,14 +171,10 @@ case_two_killed_give_two_offers() {
     click_point 4 4
     wait_journal 1
     start_karvo   # the first one's journal is its own: not offered
-    # In front of the first one's window before the click (the desktop may not
-    # have raised it yet).
-    xdotool windowactivate --sync "$wid"
+    ! box_window 100 >/dev/null 2>&1 || fail "a running program's journal was offered"
     click_point 16 16
     for _ in $(seq 600); do [[ $(journal_files | wc -l) == 2 ]] && break; sleep 0.1; done
     [[ $(journal_files | wc -l) == 2 ]] || fail "two programs, not two journals"
-    # The click reached the board, so no offer stood in front of it.
-    ! box_window 10 >/dev/null 2>&1 || fail "a running program's journal was offered"
     kill -9 "$first" "$pid"
     wait "$first" "$pid" 2>/dev/null || true
     start_karvo
