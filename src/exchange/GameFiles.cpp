@@ -42,7 +42,9 @@ GameFormat GameFormatOf(std::string_view strPath)
         return GameFormat::Text;
     if (EndsWith(strPath, ".png") || EndsWith(strPath, ".pdf"))
         return GameFormat::Picture;
-    return GameFormat::Record;
+    if (EndsWith(strPath, ".krv"))
+        return GameFormat::Record;
+    return GameFormat::Other;
 }
 
 bool ReadGameFile(const std::string& strPath, std::vector<BoardPoint>& moves, std::string& strError)
@@ -82,6 +84,10 @@ bool WriteGameFile(const std::string& strPath, GameFormat format, const std::vec
         strError = About(strPath, "a picture is drawn by the board view, not written here");
         return false;
     }
+    if (format == GameFormat::Other) {
+        strError = About(strPath, "not a kind of file Karvo writes (its name must end in .sgf, .txt, .png, .pdf or .krv)");
+        return false;
+    }
     try {
         CSafeSaveFile file(strPath);
         switch (format) {
@@ -102,6 +108,7 @@ bool WriteGameFile(const std::string& strPath, GameFormat format, const std::vec
             break;
         }
         case GameFormat::Picture:
+        case GameFormat::Other:
             break;   // refused before the file was made
         }
         file.Commit();

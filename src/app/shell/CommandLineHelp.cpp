@@ -29,6 +29,7 @@ QString UsageText()
         "A board for three-player Go.\n"
         "\n"
         "  game.krv             open that game record\n"
+        "  game.sgf             open an SGF as an unsaved game\n"
         "  -p game.krv          print the game on the default printer, then end\n"
         "  -pt game.krv printer print the game on that printer (a name ending in .pdf\n"
         "                       or .png writes that file), then end\n"

@@ -146,6 +146,12 @@ TEST_F(ExportProcessTest, FailuresNameTheFileAndLeaveTheOutputAlone)
     const CRun run = Run({"--export", Path("g.krv"), strNoFolder});
     EXPECT_EQ(run.nExit, 1);
     EXPECT_TRUE(run.err.contains(strNoFolder.toUtf8())) << run.err.toStdString();
+    // A name that says no format Karvo writes is refused, not written as a record.
+    Write(Path("g.jpg"), "old");
+    const CRun jpg = Run({"--export", Path("g.krv"), Path("g.jpg")});
+    EXPECT_EQ(jpg.nExit, 1);
+    EXPECT_TRUE(jpg.err.contains(Path("g.jpg").toUtf8() + ": not a kind of file Karvo writes")) << jpg.err.toStdString();
+    EXPECT_EQ(Read(Path("g.jpg")), QByteArray("old"));
     EXPECT_EQ(Run({"--export", Path("g.krv")}).nExit, 1);
     EXPECT_EQ(Run({"--score"}).nExit, 1);
 }

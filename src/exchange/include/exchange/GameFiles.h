@@ -9,7 +9,8 @@
 
 // The files a game goes into and comes from, by the name's extension (in any case).
 enum class GameFormat {
-    Record,    // .krv, and any name that is none of the others
+    Record,    // .krv
+    Other,     // any other name: read as a record, never written
     Sgf,       // .sgf
     Text,      // .txt: the text diagram of the final position
     Picture,   // .png, .pdf: drawn by the board view, as printing writes them
