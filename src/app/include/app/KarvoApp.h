@@ -35,15 +35,9 @@ struct CAppEnvironment
 };
 
 // The application: it owns the one document, its main window and what serves
-// them (the settings, the document handling, the journal, the shell channel),
-// and starts the program. Its jobs live in files of their own:
-//   KarvoApp.cpp     the parts, start-up to the event loop, the end
-//   StartModes.cpp   what the command line asks for: a new game, a file,
-//                    printing, unregistering
-//   ShellOpen.cpp    "dde" and the requests of the shell channel
-//   AppCommands.cpp  the application's commands (New, Open, Save, recent
-//                    files, About, Exit)
-//   WindowShow.cpp   showing the main window and bringing it forward
+// them (the settings, the document handling, the application's commands, the
+// journal, the shell channel), and starts the program. Its jobs are in files
+// of their own, named after them (docs/ARCHITECTURE.md lists them).
 class CKarvoApp
 {
 public:
