@@ -36,6 +36,8 @@ bool CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
         if (m_bReplayed)
             m_positions.Reached(Grid(), end);
     } else {
+        if (!m_strings.IsDeferred())
+            m_positions.Park(m_strings, Grid(), first);
         lastInGrid = m_positions.Replay(Grid(), first, end);
         m_positions.DeferStrings(m_strings, end);
     }
@@ -52,6 +54,8 @@ bool CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
 
 std::int32_t CKarvoDoc::ReplayFromStart(std::int32_t n)
 {
+    if (m_bReplayed && !m_strings.IsDeferred())
+        m_positions.Park(m_strings, Grid(), m_nCurrentMove);
     const std::int32_t lastInGrid = m_positions.GridAt(Grid(), n);
     m_bReplayed = true;
     if (n == 0)

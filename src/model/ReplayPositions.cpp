@@ -34,12 +34,15 @@ void CReplayPositions::Forget()
     std::vector<Grid>().swap(m_grids);
     std::vector<KeptStrings>().swap(m_kept);
     m_nKeptBytes = 0;
+    m_parked.ReleaseStorage();
+    m_nParkedMove = -1;
 }
 
 void CReplayPositions::Adopt(CReplayPositions& other)
 {
     Forget();
     m_grids.swap(other.m_grids);
+    m_nParkedMove = -1;
     m_kept.swap(other.m_kept);
     std::swap(m_nKeptBytes, other.m_nKeptBytes);
     m_nSpacing = other.m_nSpacing;
@@ -49,6 +52,8 @@ void CReplayPositions::Adopt(CReplayPositions& other)
 void CReplayPositions::ForgetAfter(std::int32_t nMove)
 {
     m_grids.resize(std::min(m_grids.size(), static_cast<std::size_t>(nMove / m_nSpacing)));
+    if (m_nParkedMove > nMove)
+        m_nParkedMove = -1;
     while (!m_kept.empty() && m_kept.back().move > nMove) {
         m_nKeptBytes -= m_kept.back().image.size() * sizeof(std::uint16_t);
         m_kept.pop_back();
@@ -118,8 +123,15 @@ void CReplayPositions::DeferStrings(CStoneStrings& strings, std::int32_t nMove)
     m_nDeferredMove = nMove;
 }
 
-// From the nearest kept strings (or none) up to the deferred position, keeping
-// strings on the way where their size allows.
+void CReplayPositions::Park(CStoneStrings& strings, const StoneColor* grid, std::int32_t nMove)
+{
+    m_parked.SwapStrings(strings);
+    std::copy(grid, grid + kGridCells, m_parkedGrid.begin());
+    m_nParkedMove = nMove;
+}
+
+// From the nearest parked or kept strings (or none) up to the deferred
+// position, keeping strings on the way where their size allows.
 void CReplayPositions::Build(CStoneStrings& strings)
 {
     const std::int32_t target = m_nDeferredMove;
@@ -127,7 +139,13 @@ void CReplayPositions::Build(CStoneStrings& strings)
                                  [](std::int32_t move, const KeptStrings& k) { return move < k.move; });
     std::array<StoneColor, kGridCells> grid;
     std::int32_t pos = 0;
-    if (kept == m_kept.begin()) {
+    const std::int32_t keptMove = kept == m_kept.begin() ? 0 : std::prev(kept)->move;
+    if (m_nParkedMove >= keptMove && m_nParkedMove <= target && m_parked.HasSettingsOf(strings)) {
+        strings.SwapStrings(m_parked);
+        grid = m_parkedGrid;
+        pos = m_nParkedMove;
+        m_nParkedMove = -1;
+    } else if (kept == m_kept.begin()) {
         strings.Clear();
         grid = kResetGrid;
     } else {

@@ -3,6 +3,7 @@
 #include "model/StoneStrings.h"
 
 #include <algorithm>
+#include <utility>
 
 void CStoneStrings::Defer(IBuilder* pBuilder)
 {
@@ -15,6 +16,27 @@ void CStoneStrings::BuildDeferred()
     IBuilder* pBuilder = m_pBuilder;
     m_pBuilder = nullptr;   // the builder's own calls find the strings built
     pBuilder->Build(*this);
+}
+
+void CStoneStrings::SwapStrings(CStoneStrings& other)
+{
+    Build();
+    other.Build();
+    m_nodes.swap(other.m_nodes);
+    m_places.swap(other.m_places);
+    m_freeNodes.swap(other.m_freeNodes);
+    m_cellSets.swap(other.m_cellSets);
+    m_freeCellSets.swap(other.m_freeCellSets);
+    std::swap(m_slots, other.m_slots);
+    std::swap(m_slotCount, other.m_slotCount);
+    std::swap(m_heaps, other.m_heaps);
+    std::swap(m_lastKeyHolder, other.m_lastKeyHolder);
+    std::swap(m_nCount, other.m_nCount);
+    std::swap(m_nLiveNodes, other.m_nLiveNodes);
+    std::swap(m_nGarbage, other.m_nGarbage);
+    std::swap(m_nextKey, other.m_nextKey);
+    std::swap(m_keyLimit, other.m_keyLimit);
+    std::swap(m_mark, other.m_mark);
 }
 
 CStoneStrings::Image CStoneStrings::SaveImage() const

@@ -46,6 +46,10 @@ public:
     // Leaves the strings to be built, when first needed, as the replay of the
     // first nMove entries.
     void DeferStrings(CStoneStrings& strings, std::int32_t nMove);
+    // Built strings of the replayed position nMove, with its grid, about to be
+    // left by navigation: set aside whole, so that building the strings of a
+    // later position starts from them (going back and forth costs no build).
+    void Park(CStoneStrings& strings, const StoneColor* grid, std::int32_t nMove);
 
     // A grid kept every nGridEntries entries, strings at most nStringsBytesPerEntry
     // bytes an entry; small values let tests reach the kept positions on short records.
@@ -73,6 +77,9 @@ private:
     std::int32_t NextToKeep() const { return static_cast<std::int32_t>(m_grids.size() + 1) * m_nSpacing; }
 
     const std::vector<BoardPoint>& m_moves;
+    CStoneStrings m_parked;
+    std::array<StoneColor, kGridCells> m_parkedGrid{};
+    std::int32_t m_nParkedMove = -1;        // none
     std::vector<Grid> m_grids;              // m_grids[i] at move (i + 1) * m_nSpacing
     std::vector<KeptStrings> m_kept;        // by move, each at a kept grid's
     std::size_t m_nKeptBytes = 0;

@@ -112,6 +112,13 @@ public:
     bool IsDeferred() const { return m_pBuilder != nullptr; }
     void BuildNow() const { Built(); }
 
+    // Exchanges the strings of two built sets, each keeping its own settings.
+    void SwapStrings(CStoneStrings& other);
+    bool HasSettingsOf(const CStoneStrings& other) const
+    {
+        return m_nCompactSlack == other.m_nCompactSlack && m_nListLimit == other.m_nListLimit;
+    }
+
     // The strings as an image, and strings rebuilt from one (Clear first).
     Image SaveImage() const;
     void LoadImage(const Image& image);
