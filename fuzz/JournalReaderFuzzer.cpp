@@ -19,9 +19,10 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
 {
-    const std::optional<CJournalContent> content = DecodeJournal(pData, nSize);
+    std::optional<CJournalContent> content = DecodeJournal(pData, nSize);
     if (!content)
         return 0;
+    content->bWholeDocument = false;   // an earlier journal is written anew in the present form
     if (DecodeJournal(JournalBytesOf(*content)) != content)
         Fail("the content written whole reads back otherwise");
     // Whatever followed the last whole block, a block of its own after the

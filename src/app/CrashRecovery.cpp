@@ -1,6 +1,7 @@
 #include "app/CrashRecovery.h"
 
 #include "app/JournalKeeper.h"
+#include "framework/core/Archive.h"
 #include "framework/core/FileIdentity.h"
 #include "framework/core/JournalFile.h"
 #include "framework/core/JournalInstance.h"
@@ -23,12 +24,30 @@ struct RecoveredGame
     std::vector<BoardPoint> moves;
 };
 
+// The record of an earlier journal's document, read as its file would be.
+std::optional<std::vector<BoardPoint>> RecordOfDocument(const std::vector<std::uint8_t>& document)
+{
+    CKarvoDoc scratch;
+    if (document.empty())
+        return scratch.Moves();   // as a file of 0 bytes opens: an empty record
+    try {
+        CMemoryStream in(document.data(), document.size());
+        CArchive ar(in, CArchive::load);
+        scratch.Serialize(ar);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return scratch.Moves();
+}
+
 // The journal's game, when it reads whole.
 std::optional<RecoveredGame> ReadableGame(const CJournalInstance& claim)
 {
     const auto bytes = claim.ReadJournal();
     std::optional<CJournalContent> content = bytes ? DecodeJournal(*bytes) : std::nullopt;
-    std::optional<std::vector<BoardPoint>> moves = content ? RecordOfJournalBody(content->body) : std::nullopt;
+    std::optional<std::vector<BoardPoint>> moves;
+    if (content)
+        moves = content->bWholeDocument ? RecordOfDocument(content->body) : RecordOfJournalBody(content->body);
     if (!moves)
         return std::nullopt;
     return RecoveredGame{std::move(*content), std::move(*moves)};

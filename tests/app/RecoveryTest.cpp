@@ -3,6 +3,7 @@
 // without a close.
 #include "AppTestSupport.h"
 
+#include "framework/core/Archive.h"
 #include "framework/core/JournalFile.h"
 #include "framework/core/JournalInstance.h"
 #include "framework/qt/StandardCommands.h"
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -194,6 +196,38 @@ TEST_F(Recovery, AnUnreadableJournalIsSetAsideWithoutAWord)
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(CountEnding(".unreadable"), 2);
     EXPECT_EQ(CountEnding(".krvj"), 0);
+}
+
+// A copy left by an earlier version, rewritten whole after each move: offered,
+// and back with its moves; with no identity of its file to check, untitled.
+TEST_F(Recovery, ACopyOfTheEarlierFormIsOfferedAndComesBackUntitled)
+{
+    const std::string game = Record("game.krv", 2);
+    Bytes bytes = ReadBytes(game);
+    bytes.insert(bytes.end(), game.begin(), game.end());
+    bytes.insert(bytes.end(), {'g', 'a', 'm', 'e', '.', 'k', 'r', 'v'});
+    Bytes footer(24);
+    EncodeLE32(static_cast<std::uint32_t>(game.size()), footer.data());
+    EncodeLE32(8, footer.data() + 4);
+    EncodeLE32(2 + 2 * 8, footer.data() + 8);
+    std::memcpy(footer.data() + 16, "KRVJRNL1", 8);
+    bytes.insert(bytes.end(), footer.begin(), footer.end());
+    ASSERT_TRUE(std::filesystem::create_directories(JournalFolder()));
+    ::chmod(JournalFolder().c_str(), 0700);
+    WriteBytes(JournalFolder() + "/00000000000000cc.krvj", bytes);
+
+    ui.yesNoAnswers = {PromptAnswer::Yes};
+    StartPlain();
+    EXPECT_EQ(ui.questions, std::vector<std::string>{QuestionFor(game)});
+    EXPECT_EQ(Doc().MoveCount(), 2);
+    EXPECT_TRUE(Doc().GetPathName().empty());
+    EXPECT_TRUE(Doc().IsModified());
+    // Kept from now on in the present form.
+    Flush();
+    const auto content = DecodeJournal(ReadBytes(app->GetJournal()->Writer().JournalPath()));
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(content->bWholeDocument);
+    EXPECT_EQ(content->body.size(), 2u * 8);
 }
 
 // Another program wrote the game's file after the kill, or took it away: the

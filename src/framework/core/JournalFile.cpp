@@ -162,6 +162,32 @@ bool ApplyBodyChange(Reader payload, std::vector<std::uint8_t>& body, std::uint6
     return true;
 }
 
+// The earlier journal: the document, the path and the title, then their
+// lengths (32, 32 and 64 bits) and its signature, rewritten whole each time.
+std::optional<CJournalContent> DecodeEarlierJournal(const std::uint8_t* pData, std::size_t n)
+{
+    constexpr char kEarlier[8] = {'K', 'R', 'V', 'J', 'R', 'N', 'L', '1'};
+    constexpr std::size_t kFooter = 4 + 4 + 8 + sizeof kEarlier;
+    if (n < kFooter || std::memcmp(pData + n - sizeof kEarlier, kEarlier, sizeof kEarlier) != 0)
+        return std::nullopt;
+    const std::uint8_t* footer = pData + n - kFooter;
+    const std::uint64_t nPath = DecodeLE32(footer);
+    const std::uint64_t nTitle = DecodeLE32(footer + 4);
+    const std::uint64_t nDocument = Get64(footer + 8);
+    const std::uint64_t nBody = n - kFooter;
+    if (nPath > kMaxJournalText || nTitle > kMaxJournalText || nDocument > nBody || nDocument + nPath + nTitle != nBody)
+        return std::nullopt;
+    const auto* p = reinterpret_cast<const char*>(pData);
+    CJournalContent content;
+    content.strPath.assign(p + nDocument, nPath);
+    content.strTitle.assign(p + nDocument + nPath, nTitle);
+    if (content.strPath.find('\0') != std::string::npos || content.strTitle.find('\0') != std::string::npos)
+        return std::nullopt;
+    content.body.assign(pData, pData + nDocument);
+    content.bWholeDocument = true;
+    return content;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> JournalBytesOf(const CJournalContent& content)
@@ -201,7 +227,7 @@ std::optional<CJournalContent> DecodeJournal(const std::uint8_t* pData, std::siz
 {
     Reader file{pData, n};
     if (!file.Has(sizeof kSignature) || std::memcmp(file.Take(sizeof kSignature), kSignature, sizeof kSignature) != 0)
-        return std::nullopt;
+        return DecodeEarlierJournal(pData, n);
     std::optional<CJournalContent> content;
     while (file.Has(kHeadBytes)) {
         const std::uint8_t* pBlock = file.p;

@@ -17,6 +17,9 @@ struct CJournalContent
     std::string strTitle;
     std::optional<CFileIdentity> identity;
     std::vector<std::uint8_t> body;
+    // A journal of an earlier version: the body is the document as its
+    // Serialize writes it, and there is no identity.
+    bool bWholeDocument = false;
 
     bool operator==(const CJournalContent&) const = default;
 };
@@ -40,7 +43,8 @@ std::vector<std::uint8_t> JournalBytesOf(const CJournalContent& content);
 std::vector<std::uint8_t> JournalChangeBytes(std::uint64_t nCut, const std::uint8_t* pBytes, std::size_t n,
                                              std::uint64_t nBodyAfter);
 // The content as the last whole block leaves it; no value when not even the
-// first block is whole.
+// first block is whole. A journal of the earlier form (the document, the path,
+// the title, their lengths and "KRVJRNL1" at the end) reads as well.
 std::optional<CJournalContent> DecodeJournal(const std::uint8_t* pData, std::size_t n);
 inline std::optional<CJournalContent> DecodeJournal(const std::vector<std::uint8_t>& bytes)
 {
