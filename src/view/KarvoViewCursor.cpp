@@ -65,8 +65,10 @@ void CKarvoView::focusOutEvent(QFocusEvent* pEvent)
     CView::focusOutEvent(pEvent);
     // A box or a menu over the window takes the keyboard for a while, and
     // gives it back; anything else (the other pane, another window) ends it.
+    // A menu opened by its key (Alt+P, F10) takes it for the menu bar first.
     const Qt::FocusReason reason = pEvent->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+        || reason == Qt::MenuBarFocusReason) {
         if (m_cursor.IsDrawn()) {
             m_cursor.Suspend();
             UpdateCursorSquare(m_cursor.Point());

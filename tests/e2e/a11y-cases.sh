@@ -52,3 +52,18 @@ case_screen_reader_follows_a_game() {
     wid=$(main_window) || { no_window_report "$pid"; fail "no window"; }
     /usr/bin/python3 "$(dirname "$0")/atspi-follow.py" "$wid" || fail "the accessibility tree did not follow the game"
 }
+
+# A whole game from the keyboard alone: played, through the menus, stepped
+# through, saved, a new one and the saved one opened again; followed through
+# AT-SPI, the saved record read byte by byte.
+case_whole_game_from_the_keyboard() {
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    [[ -x $launcher ]] || fail "at-spi2-core is not installed"
+    "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 & pids+=("$!")
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$karvo" >"$work/karvo.log" 2>&1 & local pid=$!
+    pids+=("$pid")
+    local wid
+    wid=$(main_window) || { no_window_report "$pid"; fail "no window"; }
+    wait_maximised "$wid" || fail "the window is not maximised"
+    /usr/bin/python3 "$(dirname "$0")/keyboard-game.py" "$wid" "$work" || fail "the game from the keyboard went wrong"
+}

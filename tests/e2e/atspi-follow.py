@@ -4,50 +4,10 @@
 #   atspi-follow.py WINDOW-ID
 import subprocess
 import sys
-import time
 
-import pyatspi
+from atspi_tree import fail, find, karvo, text, until
 
 window = sys.argv[1]
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def until(what, fn, seconds=30):
-    end = time.monotonic() + seconds
-    value = None
-    while time.monotonic() < end:
-        try:
-            value = fn()
-            if value:
-                return value
-        except Exception:
-            pass
-        time.sleep(0.1)
-    fail("never came: %s (last %r)" % (what, value))
-
-
-def find(node, pred):
-    if pred(node):
-        return node
-    for child in node:
-        if child is None or child.getRoleName() == "table cell":
-            continue
-        found = find(child, pred)
-        if found:
-            return found
-    return None
-
-
-def karvo():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "Karvo":
-            return app
-    return None
-
 
 app = until("Karvo on the accessibility bus", karvo)
 board = until("the board", lambda: find(app, lambda n: n.getRoleName() == "table"))
@@ -88,11 +48,6 @@ if (table.nRows, table.nColumns) != (19, 19):
     fail("the table is %d x %d" % (table.nRows, table.nColumns))
 if (table.getColumnHeader(0).name, table.getRowHeader(0).name) != ("-9", "9"):
     fail("headers %r %r" % (table.getColumnHeader(0).name, table.getRowHeader(0).name))
-
-
-def text(node):
-    t = node.queryText()
-    return t.getText(0, t.characterCount)
 
 
 def key(*keys):

@@ -186,12 +186,22 @@ TEST_F(BoardCursorView, AMousePressOrTheFocusElsewhereTakesItAway)
     EXPECT_EQ(board.view.Cursor().Point(), (BoardPoint{10, 9}));
     const QImage shown = board.Render();
 
-    // A box over the window hides it for a while; the other pane ends it.
-    QFocusEvent boxOpens(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(&board.view, &boxOpens);
-    EXPECT_EQ(board.Render(), before);
-    QFocusEvent boxCloses(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(&board.view, &boxCloses);
+    // A box over the window, or a menu (opened with the mouse or by its key,
+    // which hands the keyboard to the menu bar first), hides it for a while,
+    // and the next Shift + arrow moves it on; the other pane ends it.
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+        QFocusEvent opens(QEvent::FocusOut, reason);
+        QApplication::sendEvent(&board.view, &opens);
+        EXPECT_EQ(board.Render(), before) << reason;
+        QFocusEvent closes(QEvent::FocusIn, reason);
+        QApplication::sendEvent(&board.view, &closes);
+        EXPECT_EQ(board.Render(), shown) << reason;
+    }
+    QFocusEvent menuOpens(QEvent::FocusOut, Qt::MenuBarFocusReason);
+    QApplication::sendEvent(&board.view, &menuOpens);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(board.view.Cursor().Point(), (BoardPoint{10, 10}));
+    Key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(board.Render(), shown);
     QFocusEvent otherPane(QEvent::FocusOut, Qt::OtherFocusReason);
     QApplication::sendEvent(&board.view, &otherPane);
