@@ -5,6 +5,7 @@
 #include "app/InfoOptions.h"
 #include "app/KarvoApp.h"
 #include "app/StartPlatform.h"
+#include "app/StartupNotice.h"
 #include "app/shell/PackagingData.h"
 #include "framework/qtcore/PathText.h"
 
@@ -28,9 +29,14 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.push_back(PathToQString(argv[i]));
+    // A launcher's start-up id: Qt completes it when a window shows; the
+    // starts that show none complete it themselves.
+    CStartupNotice startup = CStartupNotice::FromEnvironment();
     // --score and the exports that need no drawing answer before Qt's GUI starts.
-    if (const std::optional<int> nExit = AnswerExchangeOptions(args))
+    if (const std::optional<int> nExit = AnswerExchangeOptions(args)) {
+        startup.Complete();
         return *nExit;
+    }
     const CStartPlatform platform = ChooseStartPlatform(args);
     const auto fnNoDisplay = [] {
         std::fprintf(stderr, "%s: %s\n", std::string(LoadString(Str::AppName)).c_str(),
@@ -60,5 +66,8 @@ int main(int argc, char** argv)
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && platform.bOffscreenOurs)
         env.pUI = &console;   // nobody would see a message box
     CKarvoApp app(env);
-    return app.Run(args);
+    const int nExit = app.Run(args);
+    if (!platform.bNeedsDisplay)
+        startup.Complete();   // printed or exported: no window told the launcher
+    return nExit;
 }

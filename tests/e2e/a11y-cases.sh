@@ -67,3 +67,22 @@ case_whole_game_from_the_keyboard() {
     wait_maximised "$wid" || fail "the window is not maximised"
     /usr/bin/python3 "$(dirname "$0")/keyboard-game.py" "$wid" "$work" || fail "the game from the keyboard went wrong"
 }
+
+# A start that prints or exports shows no window: it completes the launcher's
+# start-up itself, whether Qt's GUI started for it (a drawing) or not.
+case_startup_completes_without_a_window() {
+    local watch=${KARVO_STARTUP_WATCH:?the start-up notification reader}
+    "$watch" >"$work/startup.log" 2>&1 & pids+=("$!")
+    waits_for "$work/startup.log" '^watching$' || fail "the notification reader did not start"
+    record "$work/game.krv" 4 4 10 10
+    local n=0 args
+    for args in "-pt game.krv board.pdf driver port" "--export game.krv board.png" "--export game.krv game.sgf"; do
+        n=$((n + 1))
+        local id="karvo-e2e-$$-${n}_TIME0"
+        (cd "$work" && DESKTOP_STARTUP_ID=$id "$karvo" $args >"$work/karvo.log" 2>&1) \
+            || fail "karvo $args ended with $?: $(cat "$work/karvo.log")"
+        waits_for "$work/startup.log" "^remove: ID=$id\$" || fail "karvo $args never completed its start-up: $(cat "$work/startup.log")"
+    done
+    [[ -s $work/board.pdf && -s $work/board.png && -s $work/game.sgf ]] || fail "not everything was written"
+    [[ -z $(xdotool search --onlyvisible --name 'Karvo1.1' 2>/dev/null) ]] || fail "a window was shown"
+}
