@@ -1,8 +1,11 @@
 // Karvo's SGF as GNU Go reads it. GNU Go shares no code with Karvo, knows no
 // third colour and applies the setup properties of each node itself; what it
 // lists at the end of each prefix of the game is the position Karvo shows
-// after that entry, the third colour among the white stones.
+// after that entry, the third colour among the white stones. GNU Go refuses a
+// setup stone on an occupied point, so the game plays each point once; sgf2dg
+// reads the games that play points again.
 #include "ExchangeFixtures.h"
+#include "TempFolder.h"
 
 #include "exchange/BoardCells.h"
 #include "exchange/SgfWriter.h"
@@ -15,7 +18,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -37,31 +39,11 @@ std::set<std::string> Words(const std::string& line)
     return words;
 }
 
-class TempDir
-{
-public:
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "karvo-gnugo-XXXXXX").string();
-        if (mkdtemp(tmpl.data()))
-            m_path = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 TEST(GnuGoReadsKarvoSgf, SeesThePositionOfEveryEntry)
 {
     const std::string strGnuGo = KARVO_GNUGO;
     ASSERT_TRUE(fs::exists(strGnuGo)) << "GNU Go is needed (scripts/ensure-deps test installs it)";
-    TempDir dir;
+    CTempFolder dir("karvo-gnugo");
     ASSERT_FALSE(dir.Path().empty());
 
     // Every prefix of the game as a file of its own, all asked of one GNU Go.
