@@ -9,6 +9,8 @@
 #include "resources/Version.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -38,14 +40,20 @@ std::optional<int> AnswerExchangeOptions(const QStringList& args)
     if (info.m_strFileName.isEmpty() || (!bScore && info.m_strOutName.isEmpty()))
         return Fail(bScore ? "--score needs a game file" : "--export needs a game file and the file to write");
 
+    const std::string strGame = QStringToPath(info.m_strFileName);
     const std::string strOut = QStringToPath(info.m_strOutName);
+    // Written over, the game would lose what Karvo's form does not keep of it
+    // (another program's comments, say), whatever name or link leads there.
+    std::error_code ec;
+    if (!bScore && std::filesystem::equivalent(strGame, strOut, ec))
+        return Fail(strOut + ": the same file as the game read; the export needs another name");
     const GameFormat format = GameFormatOf(strOut);
     if (!bScore && format == GameFormat::Picture)
         return std::nullopt;
 
     std::vector<BoardPoint> moves;
     std::string strError;
-    if (!ReadGameFile(QStringToPath(info.m_strFileName), moves, strError))
+    if (!ReadGameFile(strGame, moves, strError))
         return Fail(strError);
     if (bScore)
         return Print(ScoreText(CountArea(FinalCells(moves))));

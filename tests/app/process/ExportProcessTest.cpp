@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 
 class ExportProcessTest : public ::testing::Test
@@ -154,6 +156,47 @@ TEST_F(ExportProcessTest, FailuresNameTheFileAndLeaveTheOutputAlone)
     EXPECT_EQ(Read(Path("g.jpg")), QByteArray("old"));
     EXPECT_EQ(Run({"--export", Path("g.krv")}).nExit, 1);
     EXPECT_EQ(Run({"--score"}).nExit, 1);
+}
+
+// Outputs a user may name by mistake: a folder, the game itself (by its name,
+// a link or a second hard link; another program's SGF written over in Karvo's
+// form would lose what that form does not keep), a folder not open to writing.
+TEST_F(ExportProcessTest, OutputsThatCannotBeWrittenAreRefusedWhole)
+{
+    const QByteArray game = "(;GM[1]SZ[19]C[a comment Karvo does not keep];B[pd];W[dp])";
+    Write(Path("g.sgf"), game);
+    ASSERT_TRUE(QFile::link(Path("g.sgf"), Path("link.sgf")));
+    ASSERT_EQ(::link(Path("g.sgf").toLocal8Bit().constData(), Path("hard.sgf").toLocal8Bit().constData()), 0);
+    for (const char* szOut : {"g.sgf", "link.sgf", "hard.sgf", "./g.sgf"}) {
+        SCOPED_TRACE(szOut);
+        const QString strOut = szOut[0] == '.' ? m_dir.path() + "/./g.sgf" : Path(szOut);
+        const CRun run = Run({"--export", Path("g.sgf"), strOut});
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_TRUE(run.err.contains(strOut.toUtf8() + ": the same file as the game read")) << run.err.toStdString();
+        EXPECT_EQ(Read(Path("g.sgf")), game);
+    }
+
+    for (const char* szOut : {"folder.sgf", "folder.txt", "folder.krv", "folder.png", "folder.pdf"}) {
+        SCOPED_TRACE(szOut);
+        ASSERT_TRUE(QDir().mkpath(Path(szOut) + "/inside"));
+        const CRun run = Run({"--export", Path("g.sgf"), Path(szOut)});
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_TRUE(run.err.contains(Path(szOut).toUtf8())) << run.err.toStdString();
+        EXPECT_EQ(QDir(Path(szOut)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"inside"});
+    }
+
+    if (geteuid() == 0)
+        return;   // the superuser writes in any folder
+    ASSERT_TRUE(QDir().mkpath(Path("closed")));
+    ASSERT_TRUE(QFile::setPermissions(Path("closed"), QFile::ReadOwner | QFile::ExeOwner));
+    for (const char* szOut : {"closed/g.sgf", "closed/g.txt", "closed/g.krv", "closed/g.png", "closed/g.pdf"}) {
+        SCOPED_TRACE(szOut);
+        const CRun run = Run({"--export", Path("g.sgf"), Path(szOut)});
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_TRUE(run.err.contains(Path(szOut).toUtf8())) << run.err.toStdString();
+    }
+    EXPECT_TRUE(QDir(Path("closed")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(ExportProcessTest, PicturesAreDrawnWithoutADisplay)
