@@ -46,3 +46,17 @@ void QuietPlatformFallback(const CStartPlatform& platform, bool bQuiet)
     QLoggingCategory::setFilterRules(bQuiet ? QStringLiteral("qt.qpa.xcb=false\nqt.qpa.plugin=false")
                                             : QString());
 }
+
+namespace {
+QtMessageHandler g_pfnQtMessages = nullptr;
+}
+
+void QuietOffscreenSizeHints()
+{
+    g_pfnQtMessages = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+        if (type == QtWarningMsg && msg == QLatin1String("This plugin does not support propagateSizeHints()"))
+            return;
+        if (g_pfnQtMessages)
+            g_pfnQtMessages(type, context, msg);
+    });
+}

@@ -63,8 +63,10 @@ int main(int argc, char** argv)
 
     CConsoleUserInterface console;
     CAppEnvironment env;
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") && platform.bOffscreenOurs)
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") && platform.bOffscreenOurs) {
         env.pUI = &console;   // nobody would see a message box
+        QuietOffscreenSizeHints();
+    }
     CKarvoApp app(env);
     const int nExit = app.Run(args);
     if (!platform.bNeedsDisplay)

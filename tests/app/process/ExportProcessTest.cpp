@@ -202,12 +202,15 @@ TEST_F(ExportProcessTest, OutputsThatCannotBeWrittenAreRefusedWhole)
 TEST_F(ExportProcessTest, PicturesAreDrawnWithoutADisplay)
 {
     Write(Path("g.sgf"), "(;GM[1];B[pd];W[dp];B[])");
+    // Silent when all went well: nothing of the platform's on the error stream.
     CRun run = Run({"--export", Path("g.sgf"), Path("g.png")});
     ASSERT_EQ(run.nExit, 0) << run.err.toStdString();
     EXPECT_TRUE(Read(Path("g.png")).startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(run.err.toStdString(), "");
     run = Run({"--export", Path("g.sgf"), Path("g.pdf")});
     ASSERT_EQ(run.nExit, 0) << run.err.toStdString();
     EXPECT_TRUE(Read(Path("g.pdf")).startsWith("%PDF-"));
+    EXPECT_EQ(run.err.toStdString(), "");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);   // no temporary file left
 }
 
