@@ -168,3 +168,47 @@ else:
     grep -q 'qt\.qpa' "$work/out.txt" && fail "Qt's own words beside ours: $(cat "$work/out.txt")"
     return 0
 }
+
+# The recent-file list as the settings file holds it: "File1=... File2=...".
+recent_list() {
+    local conf="$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Karvo.conf"
+    [[ -f $conf ]] || return 0
+    awk '/^\[/ { on = ($0 == "[Recent%20File%20List]") } on && /^File[0-9]+=/ { print }' "$conf" | sort | tr '\n' ' '
+}
+wait_recent_list() {
+    for _ in $(seq 600); do
+        [[ $(recent_list) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    fail "the recent files are $(recent_list), not $1"
+}
+
+# Three running Karvos share the settings file: the first, which read the list
+# before the others wrote theirs, opens a game from its File menu. The file
+# then holds the four most recent games, each once, most recent first.
+case_recent_files_of_several_karvos() {
+    for game in a0 a1 b1 b2; do record "$work/$game.krv" 4 4; done
+    local conf="$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Karvo.conf"
+    mkdir -p "$(dirname "$conf")"
+    printf '[Recent%%20File%%20List]\nFile1=%s\n' "$work/a0.krv" >"$conf"
+    start_karvo "$work/a1.krv"
+    local first=$wid first_pid=$pid
+    wait_recent_list "File1=$work/a1.krv File2=$work/a0.krv "
+    start_karvo "$work/b1.krv"
+    wait_recent_list "File1=$work/b1.krv File2=$work/a1.krv File3=$work/a0.krv "
+    start_karvo "$work/b2.krv"
+    wait_recent_list "File1=$work/b2.krv File2=$work/b1.krv File3=$work/a1.krv File4=$work/a0.krv "
+    # The first one's menu still shows a1 and a0, as slots 1 and 2. The menu, once
+    # open, is one more of the program's windows on the screen.
+    local windows
+    windows=$(xdotool search --onlyvisible --classname karvo 2>/dev/null | wc -l)
+    xdotool windowactivate --sync "$first" key alt+f
+    for _ in $(seq 600); do
+        (($(xdotool search --onlyvisible --classname karvo 2>/dev/null | wc -l) > windows)) && break
+        sleep 0.1
+    done
+    xdotool key 2
+    wait_recent_list "File1=$work/a0.krv File2=$work/b2.krv File3=$work/b1.krv File4=$work/a1.krv "
+    kill "$first_pid" 2>/dev/null || true
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+}
