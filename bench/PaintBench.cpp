@@ -1,8 +1,10 @@
-// One full repaint of the board view, every point taken, with the last-move marker
-// and ten numbers, into an image of the view's size; beside it the floor of drawing
-// the board picture and 361 prepared stone pictures into the same kind of image.
-// Both at pixel ratios 1 and 2. After the run, the ratios to the floor; the program
-// fails when one is above the goal (unless --no-goals).
+// A repaint of the board view, every point taken (its squares composed by the
+// first paint and reused after), with the last-move marker and ten numbers,
+// into an image of the view's size; beside it the floor of drawing the board
+// picture and 361 prepared stone pictures into the same kind of image. And a
+// stone on screen (the move, what it changed, the repaint of that) against the
+// repaint of one square. Both at pixel ratios 1 and 2. After the run, the
+// ratios; the program fails when one is above its goal (unless --no-goals).
 #include "resources/ResourceIds.h"
 #include "framework/qt/Bitmaps.h"
 #include "view/KarvoView.h"
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr double kGoal = 3;          // a repaint costs at most three floors
+constexpr double kStoneGoal = 1.5;   // a stone on screen, against the repaint of one square
 const QSize kViewSize(750, 650);     // the left pane's width; a little more than the board high
 const int kRatios[] = {1, 2};
 
@@ -57,6 +60,58 @@ void Repaint(benchmark::State& state, int nRatio)
     QImage target = Target(nRatio);
     for (auto _ : state) {
         QPainter painter(&target);
+        board.view.OnDraw(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+// The region of one stone square.
+QRegion SquareOf(BoardPoint p)
+{
+    const CBoardGeometry geometry(100, 30, 30);
+    const CPixelPoint at = geometry.StoneOrigin(p);
+    return QRegion(at.x, at.y, 2 * geometry.Half(), 2 * geometry.Half());
+}
+
+// A stone on a busy board (every point but one taken), from the click to its
+// pixels: the move, what it changed, and the repaint of that.
+void StoneOnScreen(benchmark::State& state, int nRatio)
+{
+    CFullBoard board;
+    QImage target = Target(nRatio);
+    {
+        QPainter painter(&target);
+        board.view.OnDraw(&painter);
+    }
+    const BoardPoint p{10, 10};
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.doc.RemoveStringAt(p);
+        {
+            QPainter painter(&target);
+            painter.setClipRegion(board.view.TakeChangedRegion());
+            board.view.OnDraw(&painter);
+        }
+        state.ResumeTiming();
+        board.doc.PlayStone(p.row, p.col);
+        QPainter painter(&target);
+        painter.setClipRegion(board.view.TakeChangedRegion());
+        board.view.OnDraw(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+// The floor of a stone on screen: the repaint of one square, nothing changed.
+void OneSquare(benchmark::State& state, int nRatio)
+{
+    CFullBoard board;
+    QImage target = Target(nRatio);
+    const QRegion square = SquareOf({10, 10});
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.setClipRegion(square);
         board.view.OnDraw(&painter);
         painter.end();
         benchmark::DoNotOptimize(target.constBits());
@@ -103,6 +158,17 @@ bool ReportGoals(const CTimesReporter& reporter)
         std::printf("%-12d %-48s %.0f\n", nRatio, ratio.Text().c_str(), TimeOf(*repaint).median / 1e3);
         ok = ok && ratio.median <= kGoal;
     }
+    std::printf("\npixel ratio  stone on screen/one square, median (range) (goal at most %.1f)  stone us\n", kStoneGoal);
+    for (const int nRatio : kRatios) {
+        const auto* stone = reporter.Find(Name("StoneOnScreen", nRatio));
+        const auto* square = reporter.Find(Name("OneSquare", nRatio));
+        if (!stone || !square)
+            continue;
+        const CSpread ratio = RatioOf(*stone, *square);
+        std::printf("%-12d %-48s %.0f%s\n", nRatio, ratio.Text().c_str(), TimeOf(*stone).median / 1e3,
+                    ratio.median <= kStoneGoal ? "" : " !");
+        ok = ok && ratio.median <= kStoneGoal;
+    }
     std::printf(ok ? "paint goal met\n" : "PAINT GOAL MISSED\n");
     return ok;
 }
@@ -119,6 +185,8 @@ int main(int argc, char** argv)
     for (const int nRatio : kRatios) {
         benchmark::RegisterBenchmark(Name("Repaint", nRatio).c_str(), Repaint, nRatio)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(Name("Floor", nRatio).c_str(), Floor, nRatio)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(Name("StoneOnScreen", nRatio).c_str(), StoneOnScreen, nRatio)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(Name("OneSquare", nRatio).c_str(), OneSquare, nRatio)->Unit(benchmark::kMicrosecond);
     }
     return RunAndReport(argc, argv, goals, ReportGoals);
 }

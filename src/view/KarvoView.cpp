@@ -45,11 +45,14 @@ void CKarvoView::Navigate(void (CKarvoDoc::*pfnStep)())
 
 void CKarvoView::OnDocumentChanged(DocChange changes)
 {
-    if (Any(changes, DocChange::Position | DocChange::Record))
-        m_count.reset();   // it counted a position that is gone; the repaint and the notice follow
-    CView::OnDocumentChanged(changes);
-    if (Any(changes, DocChange::Position | DocChange::Record))
-        NotifyBoardChanged(this);
+    if (!Any(changes, DocChange::Position | DocChange::Record))
+        return;   // the flag, the path and the title are not drawn
+    if (m_count) {
+        m_count.reset();   // it counted a position that is gone: all of it goes
+        m_shown.reset();
+    }
+    RepaintChanged();
+    NotifyBoardChanged(this);
 }
 
 void CKarvoView::OnInitialUpdate()

@@ -7,6 +7,7 @@
 #include "framework/qt/Bitmaps.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -156,6 +157,7 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
         && m_ptBackdropBoard == geometry.BoardOrigin())
         return;
     m_imgUnder = QImage();
+    m_bComposed = false;
     m_imgBuffer = QImage(pixels, QImage::Format_RGB32);
     m_imgBuffer.setDevicePixelRatio(dpr);
     m_imgBuffer.fill(Qt::white);
@@ -217,16 +219,33 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
     for (int r = kBoardFirst; r <= kBoardLast; ++r) {
         int lefts[kSquares];
         const QImage* pStones[kSquares];
+        bool bRow = false;
         for (int c = kBoardFirst; c <= kBoardLast; ++c) {
             const StoneColor v = doc.CellAt({r, c});
+            const bool stone = v >= Stone::Black && v <= Stone::Third;
+            // A square already showing what it must is left as it is; a square
+            // meets its neighbours only where both show what lies under them.
+            std::int8_t& composed = m_composed[(r - kBoardFirst) * kSquares + (c - kBoardFirst)];
+            const auto want = static_cast<std::int8_t>(stone ? v : 0);
+            if (m_bComposed && composed == want) {
+                lefts[c - kBoardFirst] = INT32_MIN / 2;   // skipped below
+                pStones[c - kBoardFirst] = nullptr;
+                continue;
+            }
+            composed = want;
+            bRow = true;
             lefts[c - kBoardFirst] = DevicePoint(geometry.StoneOrigin({r, c}), dpr).x();
-            pStones[c - kBoardFirst] = v >= Stone::Black && v <= Stone::Third ? &stones[v - Stone::Black] : nullptr;
+            pStones[c - kBoardFirst] = stone ? &stones[v - Stone::Black] : nullptr;
         }
+        if (!bRow)
+            continue;
         const int top = DevicePoint(geometry.StoneOrigin({r, kBoardFirst}), dpr).y();
         for (int y = std::max(top, 0); y < std::min(top + side, height); ++y) {
             auto* dst = reinterpret_cast<quint32*>(pBits + y * nStride);
             const quint32* under = PixelRow(m_imgUnder, y - m_ptUnder.y());
             for (int k = 0; k < kSquares; ++k) {
+                if (lefts[k] == INT32_MIN / 2)
+                    continue;
                 const int x0 = std::max(lefts[k], 0);
                 const int x1 = std::min(lefts[k] + side, width);
                 if (x0 >= x1)
@@ -241,6 +260,7 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
             }
         }
     }
+    m_bComposed = true;
 }
 
 void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry)
@@ -281,6 +301,9 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
         if (!HasPlaceOnBoard(e) || doc.CellAt(e) == Stone::Empty)
             continue;
         const CPixelPoint at = geometry.NumberOrigin(e);
+        // One outside what is repainted is not even laid out.
+        if (pDC->hasClipping() && !pDC->clipBoundingRect().intersects(QRectF(at.x - 2, at.y - 2, 8 * 12, 24)))
+            continue;
         pDC->drawText(QPoint(at.x, at.y + ascent), QString::number(k));
     }
 }
@@ -298,6 +321,8 @@ void CKarvoView::OnDraw(QPainter* pDC)
         return;
     const CBoardGeometry geometry = Geometry();
     const qreal dpr = PixelRatio(pDC);
+    if (pDC->device() == this)
+        m_rgnChanged = QRegion();   // painted now
     if (pDC->device() == this && m_imgBuffer.isNull() && !HasStones(*pDoc) && BackgroundColour(dpr)) {
         // Until the first stone, the screen gets the backdrop straight: the
         // same pixels, without making and copying a buffer of the whole view
@@ -316,4 +341,88 @@ void CKarvoView::OnDraw(QPainter* pDC)
         DrawCursor(pDC, m_cursor.Point(), geometry);
     if (pDC->device() == this && m_count)
         DrawCount(pDC, *m_count, geometry);
+}
+
+// The same choices as the drawing above: the stones of the board's points, the
+// marked entry and the numbered ones.
+CKarvoView::CShownBoard CKarvoView::ShownBoardOf(const CKarvoDoc& doc)
+{
+    CShownBoard shown;
+    for (int r = kBoardFirst; r <= kBoardLast; ++r)
+        for (int c = kBoardFirst; c <= kBoardLast; ++c) {
+            const StoneColor v = doc.CellAt({r, c});
+            shown.stones[(r - kBoardFirst) * 19 + (c - kBoardFirst)] =
+                static_cast<std::int8_t>(v >= Stone::Black && v <= Stone::Third ? v : 0);
+        }
+    const std::vector<BoardPoint>& moves = doc.Moves();
+    const int nApplied = std::min<int>(doc.CurrentMove(), static_cast<int>(moves.size()));
+    if (nApplied > 0 && HasPlaceOnBoard(moves[static_cast<std::size_t>(nApplied - 1)]))
+        shown.marker = moves[static_cast<std::size_t>(nApplied - 1)];
+    for (int i = 0; i < std::min(nApplied, kNumberedMoves); ++i) {
+        const int k = nApplied - i;
+        const BoardPoint e = moves[static_cast<std::size_t>(k - 1)];
+        if (HasPlaceOnBoard(e) && doc.CellAt(e) != Stone::Empty)
+            shown.numbers.emplace_back(e, k);
+    }
+    return shown;
+}
+
+// The squares whose stone changed, the marker's box before and after, and the
+// boxes of the numbers that came or went; a little wider than what is drawn,
+// for the edges of antialiased text and outlines.
+QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& after) const
+{
+    const CBoardGeometry geometry = Geometry();
+    constexpr int kFringe = 2;
+    QRegion region;
+    const int side = 2 * geometry.Half();
+    for (int i = 0; i < 19 * 19; ++i)
+        if (before.stones[i] != after.stones[i]) {
+            const CPixelPoint at = geometry.StoneOrigin({kBoardFirst + i / 19, kBoardFirst + i % 19});
+            region += QRect(at.x, at.y, side, side);
+        }
+    if (before.marker != after.marker)
+        for (const std::optional<BoardPoint>& p : {before.marker, after.marker})
+            if (p) {
+                const CPixelRect box = geometry.MarkerBox(*p);
+                region += QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).adjusted(-kFringe, -kFringe, kFringe, kFringe);
+            }
+    if (before.numbers != after.numbers) {
+        // Measured once: no digit is wider than the widest, none taller than a line.
+        static const QSize digit = [] {
+            const QFontMetrics metrics(NumberFont());
+            int width = 0;
+            for (char d = '0'; d <= '9'; ++d)
+                width = std::max({width, metrics.horizontalAdvance(QChar(d)), metrics.boundingRect(QChar(d)).right() + 1});
+            return QSize(width, metrics.height());
+        }();
+        // A number that stays where it was is drawn again wherever it meets the
+        // region, over whatever changed: only those that come or go add to it.
+        const auto among = [](const std::pair<BoardPoint, int>& n, const CShownBoard& shown) {
+            return std::find(shown.numbers.begin(), shown.numbers.end(), n) != shown.numbers.end();
+        };
+        for (const auto& [shown, other] : {std::pair{&before, &after}, std::pair{&after, &before}})
+            for (const auto& [p, k] : shown->numbers) {
+                if (among({p, k}, *other))
+                    continue;
+                const CPixelPoint at = geometry.NumberOrigin(p);
+                const int digits = static_cast<int>(std::to_string(k).size());
+                region += QRect(at.x, at.y, digits * digit.width(), digit.height())
+                              .adjusted(-kFringe, -kFringe, kFringe, kFringe);
+            }
+    }
+    return region;
+}
+
+// A change repaints what it changed; the first, or one after the count showed, all.
+void CKarvoView::RepaintChanged()
+{
+    const CKarvoDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    CShownBoard after = ShownBoardOf(*pDoc);
+    const QRegion region = m_shown ? RegionBetween(*m_shown, after) : QRegion(rect());
+    m_shown = std::move(after);
+    m_rgnChanged += region;
+    update(region);
 }

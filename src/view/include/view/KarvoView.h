@@ -9,8 +9,13 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
+
+#include <array>
+#include <vector>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 // The board: painting, the mouse, and the game commands.
@@ -41,6 +46,11 @@ public:
 
     // The keyboard's cursor (Shift + arrows, Enter, Delete).
     const CBoardCursor& Cursor() const { return m_cursor; }
+
+    // What the changes of the game since the last paint (or the last call)
+    // asked to repaint: the squares, markers and numbers that changed, or the
+    // whole view.
+    QRegion TakeChangedRegion() { return std::exchange(m_rgnChanged, QRegion()); }
 
     // The count shown over the board (the C key), while it shows.
     const std::optional<CAreaCount>& ShownCount() const { return m_count; }
@@ -84,6 +94,18 @@ private:
     void DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry);
     void PrepareUnderStones(int side, const CBoardGeometry& geometry);
     void ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry);
+    // What a paint shows of the game, to repaint only what a change changed.
+    struct CShownBoard
+    {
+        std::array<std::int8_t, 19 * 19> stones{};   // 0, or the stone's colour
+        std::optional<BoardPoint> marker;
+        std::vector<std::pair<BoardPoint, int>> numbers;
+        friend bool operator==(const CShownBoard&, const CShownBoard&) = default;
+    };
+    static CShownBoard ShownBoardOf(const CKarvoDoc& doc);
+    QRegion RegionBetween(const CShownBoard& before, const CShownBoard& after) const;
+    void RepaintChanged();
+
     static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
     static void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
 
@@ -99,6 +121,11 @@ private:
     // fill of that colour, and its decoded pixels need not be kept for it.
     std::optional<QRgb> m_background;
     qreal m_dBackgroundRatio = 0;
+    // The stone composed in each square of the buffer (0 none), while m_bComposed.
+    std::array<std::int8_t, 19 * 19> m_composed{};
+    bool m_bComposed = false;
+    std::optional<CShownBoard> m_shown;
+    QRegion m_rgnChanged;
 
     std::function<bool(unsigned)> m_fnRoute;
     CWheelSteps m_wheel;

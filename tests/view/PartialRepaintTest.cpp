@@ -1,0 +1,99 @@
+// A change repaints only what it changed: after any sequence of moves, removals
+// and navigation, the picture kept up by those partial repaints is pixel for
+// pixel a full repaint of the position by a view that never painted before.
+#include "BoardFixture.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+QImage Target(QSize size, qreal ratio)
+{
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage FullRepaint(CKarvoDoc& doc, QSize size, qreal ratio)
+{
+    CKarvoView fresh;
+    fresh.SetDocument(&doc);
+    fresh.resize(size);
+    QImage image = Target(size, ratio);
+    QPainter painter(&image);
+    fresh.OnDraw(&painter);
+    return image;
+}
+
+TEST(PartialRepaint, KeepsThePixelsOfAFullRepaint)
+{
+    for (const qreal ratio : {1.0, 1.25, 2.0}) {
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", seed " << seed);
+            std::mt19937 rng(seed);
+            auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+            CBoardFixture board;
+            QImage screen = Target(board.view.size(), ratio);
+            {
+                QPainter painter(&screen);
+                board.view.OnDraw(&painter);
+            }
+            for (int step = 0; step < 60; ++step) {
+                const int op = in(0, 99);
+                CKarvoDoc& doc = board.doc;
+                // Near one corner most of the time, so that strings form and numbers crowd.
+                const BoardPoint p = op % 4 ? BoardPoint{in(1, 6), in(1, 6)} : BoardPoint{in(1, 19), in(1, 19)};
+                if (op < 50) {
+                    if (doc.CellAt(p) == Stone::Empty)
+                        doc.PlayStone(p.row, p.col);
+                } else if (op < 60) {
+                    doc.RemoveStringAt(p);
+                } else if (op < 64) {
+                    doc.PlayPass();
+                } else if (op < 67) {
+                    doc.PlayNullMoves(in(1, 3));
+                } else if (op < 80) {
+                    doc.StepBack();
+                } else if (op < 88) {
+                    doc.StepForward();
+                } else if (op < 92) {
+                    doc.GoToMove(in(0, doc.MoveCount()));
+                } else if (op < 95) {
+                    doc.GoToStart();
+                } else {
+                    doc.GoToEnd();
+                }
+                QPainter painter(&screen);
+                painter.setClipRegion(board.view.TakeChangedRegion());
+                board.view.OnDraw(&painter);
+                painter.end();
+                ASSERT_EQ(screen, FullRepaint(doc, board.view.size(), ratio)) << "step " << step << ", op " << op;
+            }
+        }
+    }
+}
+
+// A stone repaints its square and what its numbers and marker touch, not the view.
+TEST(PartialRepaint, AStoneAsksForLittleOfTheView)
+{
+    CBoardFixture board;
+    board.Play({{4, 4}, {4, 5}, {10, 10}});
+    board.view.TakeChangedRegion();
+    board.doc.PlayStone(16, 16);
+    const QRegion region = board.view.TakeChangedRegion();
+    const QRect changed = region.boundingRect();
+    EXPECT_TRUE(changed.intersects(QRect(board.At({16, 16}), QSize(1, 1))));
+    EXPECT_TRUE(changed.intersects(QRect(board.At({10, 10}), QSize(1, 1))));   // the marker moved from there
+    EXPECT_LT(region.rectCount(), 12);
+    qint64 area = 0;
+    for (const QRect& r : region)
+        area += qint64{r.width()} * r.height();
+    EXPECT_LT(area, qint64{800} * 700 / 20);
+}
+
+} // namespace
