@@ -29,6 +29,9 @@ protected:
         m_env.remove("DISPLAY");
         m_env.remove("WAYLAND_DISPLAY");
         m_env.remove("QT_QPA_PLATFORM");
+        // Under the leak checker, its list of suppressions used is no message of ours.
+        if (m_env.contains("LSAN_OPTIONS"))
+            m_env.insert("LSAN_OPTIONS", m_env.value("LSAN_OPTIONS") + ":print_suppressions=0");
     }
 
     struct CRun
