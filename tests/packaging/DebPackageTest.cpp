@@ -72,7 +72,8 @@ TEST_F(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
 
 // Debian's own check of a package: no error, and no warning either, so that a
 // new one shows at once; and, among its information tags, no hint that the
-// program or its print module is less hardened than a Debian build.
+// program or its print module is less hardened than a Debian build (for a
+// build made as packages are; a debugging build lacks the checked functions).
 TEST_F(DebPackage, LintianFindsNothingWrong)
 {
     KARVO_FIND_TOOL_OR_SKIP(strLintian, "lintian");
@@ -86,7 +87,7 @@ TEST_F(DebPackage, LintianFindsNothingWrong)
     for (const QString& strLine : strOut.split('\n', Qt::SkipEmptyParts)) {
         EXPECT_FALSE(strLine.startsWith("E: ") || strLine.startsWith("W: ")) << strLine.toStdString();
         for (const char* szTag : {"hardening-no-", "binary-has-unneeded-section"})
-            EXPECT_FALSE(strLine.contains(szTag)) << strLine.toStdString();
+            EXPECT_FALSE(KARVO_HARDENED_BUILD && strLine.contains(szTag)) << strLine.toStdString();
     }
 }
 
