@@ -27,6 +27,15 @@ std::int32_t PlaceOnGrid(StoneColor* grid, const BoardPoint* moves, std::int32_t
     return lastInGrid;
 }
 
+// Up to 64 cache lines from p on.
+void Prefetch(const void* p, std::size_t n)
+{
+    constexpr std::size_t kLine = 64;
+    const auto* bytes = static_cast<const char*>(p);
+    for (std::size_t i = 0; i < std::min<std::size_t>(n, 64 * kLine); i += kLine)
+        __builtin_prefetch(bytes + i);
+}
+
 } // namespace
 
 void CReplayPositions::Forget()
@@ -73,6 +82,10 @@ std::int32_t CReplayPositions::Replay(StoneColor* grid, std::int32_t first, std:
     const std::size_t kept = std::min(m_grids.size(), static_cast<std::size_t>(end / m_nSpacing));
     if (kept > 0 && m_grids[kept - 1].move > first) {
         const Grid& g = m_grids[kept - 1];
+        // A jump lands anywhere in a long record: ask for the kept grid and the
+        // entries after it at once, so that their loads overlap.
+        Prefetch(&g, sizeof g);
+        Prefetch(m_moves.data() + g.move, static_cast<std::size_t>(end - g.move) * sizeof(BoardPoint));
         std::copy(g.cells.begin(), g.cells.end(), grid);
         if (g.lastInGrid >= first)
             lastInGrid = g.lastInGrid;
