@@ -10,6 +10,7 @@
 // journals' own ($XDG_STATE_HOME, else ~/.local/state), on the file system they
 // live on. Goals (unless --no-goals): a stone's CPU time at 10^6 at most 1.5
 // times that at 400, copy included; at most 64 KiB written per stone at 10^6.
+#include "BenchFolder.h"
 #include "BenchSupport.h"
 #include "DocTestAccess.h"
 #include "app/JournalKeeper.h"
@@ -162,25 +163,12 @@ bool ReportGoals(const CTimesReporter& reporter)
     return cpuMet && bytesMet;
 }
 
-std::string BenchFolder()
-{
-    const std::string state = JournalFolderFor("Karvo");
-    std::string base = state.empty() ? std::string() : std::filesystem::path(state).parent_path().string();
-    std::error_code ec;
-    if (base.empty() || (!std::filesystem::create_directories(base, ec) && ec))
-        base = "/tmp";
-    std::string tmpl = base + "/karvo-journal-bench-XXXXXX";
-    if (!::mkdtemp(tmpl.data()))
-        return {};
-    return tmpl;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool goals = !TakeFlag(argc, argv, "--no-goals");
-    g_strFolder = BenchFolder();
+    g_strFolder = FreshBenchFolder("journal");
     if (g_strFolder.empty()) {
         std::fprintf(stderr, "no folder to write in\n");
         return 1;

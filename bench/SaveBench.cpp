@@ -5,6 +5,7 @@
 // state ($XDG_STATE_HOME, else ~/.local/state), on the file system games live
 // on rather than a memory one. Goal: save/floor at most 1.5 at every length
 // (unless --no-goals).
+#include "BenchFolder.h"
 #include "BenchSupport.h"
 #include "RecordShapes.h"
 #include "framework/core/DocumentManager.h"
@@ -80,26 +81,12 @@ bool ReportGoals(const CTimesReporter& reporter)
     return ok;
 }
 
-std::string BenchFolder()
-{
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base = state && *state ? state : home && *home ? std::string(home) + "/.local/state" : "/tmp";
-    std::error_code ec;
-    if (!std::filesystem::create_directories(base, ec) && ec)
-        base = "/tmp";
-    std::string tmpl = base + "/karvo-save-bench-XXXXXX";
-    if (!::mkdtemp(tmpl.data()))
-        return {};
-    return tmpl;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool goals = !TakeFlag(argc, argv, "--no-goals");
-    g_strFolder = BenchFolder();
+    g_strFolder = FreshBenchFolder("save");
     if (g_strFolder.empty()) {
         std::fprintf(stderr, "no folder to write in\n");
         return 1;

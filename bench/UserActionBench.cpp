@@ -7,6 +7,7 @@
 // been built once before (the replay benchmark measures that first build).
 // Goal: each at most 1.5 times its cost on 400 entries, Home then End at most 2
 // (unless --no-goals).
+#include "BenchFolder.h"
 #include "BenchSupport.h"
 #include "RecordShapes.h"
 #include "app/JournalKeeper.h"
@@ -198,25 +199,12 @@ bool ReportGoals(const CTimesReporter& reporter)
     return ok;
 }
 
-std::string BenchFolder()
-{
-    const std::string state = JournalFolderFor("Karvo");
-    std::string base = state.empty() ? std::string() : std::filesystem::path(state).parent_path().string();
-    std::error_code ec;
-    if (base.empty() || (!std::filesystem::create_directories(base, ec) && ec))
-        base = "/tmp";
-    std::string tmpl = base + "/karvo-action-bench-XXXXXX";
-    if (!::mkdtemp(tmpl.data()))
-        return {};
-    return tmpl;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool goals = !TakeFlag(argc, argv, "--no-goals");
-    g_strFolder = BenchFolder();
+    g_strFolder = FreshBenchFolder("action");
     if (g_strFolder.empty()) {
         std::fprintf(stderr, "no folder to write in\n");
         return 1;
