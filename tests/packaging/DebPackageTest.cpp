@@ -72,8 +72,9 @@ TEST_F(DebPackage, HoldsTheInstallAndNamesWhatItNeeds)
 
 // Debian's own check of a package: no error, and no warning either, so that a
 // new one shows at once; and, among its information tags, no hint that the
-// program or its print module is less hardened than a Debian build (for a
-// build made as packages are; a debugging build lacks the checked functions).
+// program or its print module is less hardened than a Debian build (a
+// debugging or sanitizer build lacks the checked functions alone: its stack
+// protector, RELRO and immediate binding are checked all the same).
 TEST_F(DebPackage, LintianFindsNothingWrong)
 {
     KARVO_FIND_TOOL_OR_SKIP(strLintian, "lintian");
@@ -86,8 +87,10 @@ TEST_F(DebPackage, LintianFindsNothingWrong)
     EXPECT_EQ(run.nExitCode, 0) << strOut.toStdString();
     for (const QString& strLine : strOut.split('\n', Qt::SkipEmptyParts)) {
         EXPECT_FALSE(strLine.startsWith("E: ") || strLine.startsWith("W: ")) << strLine.toStdString();
+        if (!KARVO_HARDENED_BUILD && strLine.contains(" hardening-no-fortify-functions "))
+            continue;
         for (const char* szTag : {"hardening-no-", "binary-has-unneeded-section"})
-            EXPECT_FALSE(KARVO_HARDENED_BUILD && strLine.contains(szTag)) << strLine.toStdString();
+            EXPECT_FALSE(strLine.contains(szTag)) << strLine.toStdString();
     }
 }
 
