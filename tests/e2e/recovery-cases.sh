@@ -5,18 +5,25 @@ export XDG_STATE_HOME=$work/state
 journals=$XDG_STATE_HOME/Karvo
 
 # Starts the program with the arguments; $pid and $wid are its process and window.
-# With another Karvo running, the first window found may be that one's: this
-# program's is the one of its process.
+# The wait ends with the window's first frame painted (KARVO_FIRST_PAINT_FD
+# gets a byte as start-up ends and the loop is about to run). With another
+# Karvo running, a window of the same title may be that one's: this program's
+# is the one of its process (--all: xdotool joins conditions by "or" unless told).
 start_karvo() {
-    "$karvo" "$@" >>"$work/karvo.log" 2>&1 & pid=$!
+    local painted
+    painted=$(mktemp -p "$work" painted.XXXXXX)
+    KARVO_FIRST_PAINT_FD=9 "$karvo" "$@" >>"$work/karvo.log" 2>&1 9>"$painted" & pid=$!
     pids+=("$pid")
-    wid=$(main_window) || { no_window_report "$pid"; fail "no window for $*"; }
-    for _ in $(seq 300); do
-        wid=$(xdotool search --onlyvisible --pid "$pid" --name 'Karvo1.1' 2>/dev/null | head -n 1 || true)
-        [[ -n $wid ]] && break
+    wid=
+    for _ in $(seq 600); do
+        if [[ -s $painted ]]; then
+            wid=$(xdotool search --all --onlyvisible --pid "$pid" --name 'Karvo1.1' 2>/dev/null | head -n 1 || true)
+            [[ -n $wid ]] && break
+        fi
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    [[ -n $wid ]] || { no_window_report "$pid"; fail "no window of its own for $*"; }
+    [[ -n $wid ]] || { no_window_report "$pid"; fail "no window for $*"; }
     wait_maximised "$wid" || fail "the window is not maximised"
 }
 
@@ -171,10 +178,15 @@ case_two_killed_give_two_offers() {
     click_point 4 4
     wait_journal 1
     start_karvo   # the first one's journal is its own: not offered
-    ! box_window 100 >/dev/null 2>&1 || fail "a running program's journal was offered"
+    # Both windows fill the screen at one place, and the window manager may
+    # leave a new one it does not focus below the focused one: this one in
+    # front, so the click is its own.
+    xdotool windowactivate --sync "$wid"
     click_point 16 16
     for _ in $(seq 600); do [[ $(journal_files | wc -l) == 2 ]] && break; sleep 0.1; done
     [[ $(journal_files | wc -l) == 2 ]] || fail "two programs, not two journals"
+    # The board took the click, so no offer stood in front of it.
+    ! box_window 10 >/dev/null 2>&1 || fail "a running program's journal was offered"
     kill -9 "$first" "$pid"
     wait "$first" "$pid" 2>/dev/null || true
     start_karvo

@@ -12,6 +12,8 @@ frame_centre_x() {
     xwininfo -id "$frame" | awk '/Absolute upper-left X:/ { x = $4 } /Width:/ { w = $2 } END { print x + w / 2 }'
 }
 
+centred() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(d <= 2 && d >= -2) }'; }
+
 # Each short refusal, the first and a later one, sits in the middle of the
 # main window, as the save prompt does.
 case_boxes_sit_in_the_middle() {
@@ -29,16 +31,16 @@ case_boxes_sit_in_the_middle() {
         esac
         local box
         box=$(box_window) || fail "no box for refusal $refusal"
-        # Where it ends up once the window manager and Qt are done with it.
-        local x= again
-        for _ in $(seq 100); do
-            again=$(frame_centre_x "$box")
-            [[ $again == "$x" ]] && break
-            x=$again
-            sleep 0.2
+        # Where it ends up once the window manager and Qt are done with it: a
+        # box is placed again when its layout settles, which may come after it
+        # shows, so the wait is for the middle itself.
+        local x=
+        for _ in $(seq 600); do
+            x=$(frame_centre_x "$box")
+            centred "$x" "$middle" && break
+            sleep 0.1
         done
-        awk -v a="$x" -v b="$middle" 'BEGIN { d = a - b; exit !(d <= 2 && d >= -2) }' \
-            || fail "refusal $refusal centred at $x, the window at $middle"
+        centred "$x" "$middle" || fail "refusal $refusal centred at $x, the window at $middle"
         answer Return
     done
     kill "$pid" && wait "$pid" 2>/dev/null || true
