@@ -8,8 +8,21 @@ case_name=$2
 
 work=$(mktemp -d)
 pids=()
+# Ends those of the processes given that are still this script's children. One
+# that has ended was reaped at once, and its number may already be another
+# program's anywhere on the machine (numbers wrap within minutes on a busy
+# one): a kill by a bare number reached other tests' programs.
+end_own() {
+    local pid stat
+    for pid in "$@"; do
+        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+        stat=${stat##*) }   # past the name, which may hold anything
+        stat=${stat#* }     # past the state: the parent
+        [[ ${stat%% *} == "$$" ]] && kill "$pid" 2>/dev/null || true
+    done
+}
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    end_own "${pids[@]}"
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -60,7 +73,7 @@ start_display() {
 started=
 for _ in 1 2 3; do
     start_display && { started=1; break; }
-    kill "${openbox:-}" "$xvfb" 2>/dev/null || true
+    end_own "${openbox:-}" "$xvfb"
 done
 [[ -n $started ]] || fail "no X server with a window manager came up"
 
@@ -69,10 +82,13 @@ done
 # set-up; under the sanitizers that child can deadlock on the allocator's lock
 # (a thread held it at the fork), and the window never came up.
 if command -v dbus-daemon >/dev/null; then
-    { read -r bus_address && read -r bus_pid; } < <(dbus-daemon --session --fork --nopidfile \
-        --print-address=1 --print-pid=1)
+    # A child of this script, not a daemon of its own, so that it is ended as
+    # the rest is, by a number that is surely still its.
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 & bus_pid=$!
     pids+=("$bus_pid")
-    export DBUS_SESSION_BUS_ADDRESS=$bus_address
+    for _ in $(seq 100); do [[ $(wc -l <"$work/bus") -ge 1 ]] && break; sleep 0.1; done
+    [[ $(wc -l <"$work/bus") -ge 1 ]] || fail "no session bus came up"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 else
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus   # refused at once: no autolaunch
 fi

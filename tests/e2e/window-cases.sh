@@ -212,5 +212,5 @@ case_recent_files_of_several_karvos() {
     xdotool key 2
     wait_recent_list "File1=$work/a0.krv File2=$work/b2.krv File3=$work/b1.krv File4=$work/a1.krv "
     kill "$first_pid" 2>/dev/null || true
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    end_own "${pids[@]}"
 }
