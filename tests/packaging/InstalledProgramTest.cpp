@@ -153,6 +153,11 @@ protected:
         ASSERT_TRUE(number.endsWith('\n')) << "Xvfb did not start: " << m_xvfb.readAllStandardError().toStdString();
         m_env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
         m_env.insert("QT_QPA_PLATFORM", "xcb");
+        // A bus address that is refused at once: with none at all and a display
+        // set, D-Bus would launch a bus by forking the program from inside Qt's
+        // set-up, and under the sanitizers that child can hang on a lock held
+        // at the fork, the window never coming.
+        m_env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir.filePath("no-bus"));
 
         m_program.setProcessEnvironment(m_env);
         m_program.start(Staged("games/karvo"), {m_strGame});
