@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -110,6 +111,12 @@ std::optional<QRgb> OneColourOf(const QImage& image)
 bool IsWholeRatio(qreal dpr)
 {
     return dpr == std::floor(dpr);
+}
+
+// Whether what is drawn within r can show; no region stands for all of it.
+bool Shows(const std::optional<QRegion>& exposed, const QRect& r)
+{
+    return !exposed || exposed->intersects(r);
 }
 
 } // namespace
@@ -263,7 +270,31 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
     m_bComposed = true;
 }
 
-void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry)
+// The buffer onto pDC. Where pixels are whole, the part that can show goes
+// rectangle by rectangle, each a straight copy of lines: through a clip of many
+// rectangles at once, the raster engine would blend span by span (and hand
+// large ones to other threads, whose waking costs more than the copy).
+void CKarvoView::CopyBuffer(QPainter& painter, qreal dpr, const std::optional<QRegion>& exposed) const
+{
+    if (!exposed || !IsWholeRatio(dpr) || exposed->rectCount() <= 1) {
+        painter.drawImage(QPoint(0, 0), m_imgBuffer);
+        return;
+    }
+    const int n = static_cast<int>(dpr);
+    const QRect view(QPoint(0, 0), m_imgBuffer.size() / n);
+    painter.save();
+    for (const QRect& r : *exposed) {
+        const QRect part = r & view;
+        if (part.isEmpty())
+            continue;
+        painter.setClipRect(part);
+        painter.drawImage(part.topLeft(), m_imgBuffer, QRect(part.topLeft() * n, part.size() * n));
+    }
+    painter.restore();
+}
+
+void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
+                                    const std::optional<QRegion>& exposed)
 {
     const std::vector<BoardPoint>& moves = doc.Moves();
     if (doc.CurrentMove() <= 0 || static_cast<std::size_t>(doc.CurrentMove()) > moves.size())
@@ -273,6 +304,8 @@ void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const C
         return;
     // It marks the point, not the stone: a stone removed by hand keeps its marker.
     const CPixelRect box = geometry.MarkerBox(e);
+    if (!Shows(exposed, QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).adjusted(-1, -1, 1, 1)))
+        return;   // its outline is not even built
     // A pen one logical pixel wide, so that a denser screen shows the same outline finer,
     // not thinner; the disc covers the box, right and bottom out, at every pixel ratio.
     // Qt draws a line of one device pixel beside the path (right and below), a wider
@@ -283,7 +316,8 @@ void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const C
     pDC->drawEllipse(QRectF(box.left + centre, box.top + centre, box.right - box.left - 1, box.bottom - box.top - 1));
 }
 
-void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry)
+void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
+                                 const std::optional<QRegion>& exposed)
 {
     const std::vector<BoardPoint>& moves = doc.Moves();
     const int nApplied = std::min<int>(doc.CurrentMove(), static_cast<int>(moves.size()));
@@ -302,7 +336,7 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
             continue;
         const CPixelPoint at = geometry.NumberOrigin(e);
         // One outside what is repainted is not even laid out.
-        if (pDC->hasClipping() && !pDC->clipBoundingRect().intersects(QRectF(at.x - 2, at.y - 2, 8 * 12, 24)))
+        if (!Shows(exposed, QRect(at.x - 2, at.y - 2, 8 * 12, 24)))
             continue;
         pDC->drawText(QPoint(at.x, at.y + ascent), QString::number(k));
     }
@@ -323,6 +357,13 @@ void CKarvoView::OnDraw(QPainter* pDC)
     const qreal dpr = PixelRatio(pDC);
     if (pDC->device() == this)
         m_rgnChanged = QRegion();   // painted now
+    // What this paint can change: the paint event's region on the screen, the
+    // clip elsewhere; the marker and numbers outside it are left out.
+    std::optional<QRegion> exposed;
+    if (pDC->device() == this && m_pPaintRegion)
+        exposed = *m_pPaintRegion;
+    else if (pDC->device() != this && pDC->hasClipping())
+        exposed = pDC->clipRegion();
     if (pDC->device() == this && m_imgBuffer.isNull() && !HasStones(*pDoc) && BackgroundColour(dpr)) {
         // Until the first stone, the screen gets the backdrop straight: the
         // same pixels, without making and copying a buffer of the whole view
@@ -332,15 +373,22 @@ void CKarvoView::OnDraw(QPainter* pDC)
         // The client size, also on a printer page: the image keeps its pixel size there.
         PrepareBackdrop(size(), dpr, geometry);
         ComposeBoard(*pDoc, geometry);
-        pDC->drawImage(QPoint(0, 0), m_imgBuffer);
+        CopyBuffer(*pDC, dpr, exposed);
     }
-    DrawLastMoveMarker(pDC, *pDoc, geometry);
-    DrawMoveNumbers(pDC, *pDoc, geometry);
+    DrawLastMoveMarker(pDC, *pDoc, geometry, exposed);
+    DrawMoveNumbers(pDC, *pDoc, geometry, exposed);
     // Only on the screen, and only once the keyboard asked for it.
     if (pDC->device() == this && m_cursor.IsDrawn())
         DrawCursor(pDC, m_cursor.Point(), geometry);
     if (pDC->device() == this && m_count)
         DrawCount(pDC, *m_count, geometry);
+}
+
+void CKarvoView::paintEvent(QPaintEvent* pEvent)
+{
+    m_pPaintRegion = &pEvent->region();
+    CView::paintEvent(pEvent);
+    m_pPaintRegion = nullptr;
 }
 
 // The same choices as the drawing above: the stones of the board's points, the

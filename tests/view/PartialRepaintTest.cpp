@@ -3,7 +3,9 @@
 // pixel a full repaint of the position by a view that never painted before.
 #include "BoardFixture.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -30,13 +32,42 @@ QImage FullRepaint(CKarvoDoc& doc, QSize size, qreal ratio)
     return image;
 }
 
+// One random change of the game: moves near one corner most of the time, so
+// that strings form and numbers crowd, removals, passes, null moves and navigation.
+int RandomStep(CKarvoDoc& doc, std::mt19937& rng)
+{
+    auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int op = in(0, 99);
+    const BoardPoint p = op % 4 ? BoardPoint{in(1, 6), in(1, 6)} : BoardPoint{in(1, 19), in(1, 19)};
+    if (op < 50) {
+        if (doc.CellAt(p) == Stone::Empty)
+            doc.PlayStone(p.row, p.col);
+    } else if (op < 60) {
+        doc.RemoveStringAt(p);
+    } else if (op < 64) {
+        doc.PlayPass();
+    } else if (op < 67) {
+        doc.PlayNullMoves(in(1, 3));
+    } else if (op < 80) {
+        doc.StepBack();
+    } else if (op < 88) {
+        doc.StepForward();
+    } else if (op < 92) {
+        doc.GoToMove(in(0, doc.MoveCount()));
+    } else if (op < 95) {
+        doc.GoToStart();
+    } else {
+        doc.GoToEnd();
+    }
+    return op;
+}
+
 TEST(PartialRepaint, KeepsThePixelsOfAFullRepaint)
 {
     for (const qreal ratio : {1.0, 1.25, 2.0}) {
         for (unsigned seed = 1; seed <= 6; ++seed) {
             SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", seed " << seed);
             std::mt19937 rng(seed);
-            auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
             CBoardFixture board;
             QImage screen = Target(board.view.size(), ratio);
             {
@@ -44,36 +75,56 @@ TEST(PartialRepaint, KeepsThePixelsOfAFullRepaint)
                 board.view.OnDraw(&painter);
             }
             for (int step = 0; step < 60; ++step) {
-                const int op = in(0, 99);
                 CKarvoDoc& doc = board.doc;
-                // Near one corner most of the time, so that strings form and numbers crowd.
-                const BoardPoint p = op % 4 ? BoardPoint{in(1, 6), in(1, 6)} : BoardPoint{in(1, 19), in(1, 19)};
-                if (op < 50) {
-                    if (doc.CellAt(p) == Stone::Empty)
-                        doc.PlayStone(p.row, p.col);
-                } else if (op < 60) {
-                    doc.RemoveStringAt(p);
-                } else if (op < 64) {
-                    doc.PlayPass();
-                } else if (op < 67) {
-                    doc.PlayNullMoves(in(1, 3));
-                } else if (op < 80) {
-                    doc.StepBack();
-                } else if (op < 88) {
-                    doc.StepForward();
-                } else if (op < 92) {
-                    doc.GoToMove(in(0, doc.MoveCount()));
-                } else if (op < 95) {
-                    doc.GoToStart();
-                } else {
-                    doc.GoToEnd();
-                }
+                const int op = RandomStep(doc, rng);
                 QPainter painter(&screen);
                 painter.setClipRegion(board.view.TakeChangedRegion());
                 board.view.OnDraw(&painter);
                 painter.end();
                 ASSERT_EQ(screen, FullRepaint(doc, board.view.size(), ratio)) << "step " << step << ", op " << op;
             }
+        }
+    }
+}
+
+// Paint events of one widget, counted.
+struct CPaintCounter : QObject
+{
+    int nPaints = 0;
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        nPaints += pEvent->type() == QEvent::Paint;
+        return false;
+    }
+    void WaitForPaint(int nBefore) const
+    {
+        while (nPaints == nBefore)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+};
+
+// On the screen, Qt repaints what the changes asked for, and the view leaves
+// out the marker and numbers outside the paint event's region: the window's
+// pixels stay those of a full repaint all the same.
+TEST(PartialRepaint, TheWindowKeepsThePixelsOfAFullRepaint)
+{
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 rng(seed);
+        CBoardFixture board;
+        CPaintCounter counter;
+        board.view.installEventFilter(&counter);
+        board.view.show();
+        counter.WaitForPaint(0);
+        for (int step = 0; step < 60; ++step) {
+            const int nBefore = counter.nPaints;
+            const int op = RandomStep(board.doc, rng);
+            if (board.view.TakeChangedRegion().isEmpty())
+                continue;   // nothing shown changed: no paint comes
+            counter.WaitForPaint(nBefore);
+            const QImage window = board.view.screen()->grabWindow(board.view.winId()).toImage()
+                                      .convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(window, FullRepaint(board.doc, board.view.size(), 1.0)) << "step " << step << ", op " << op;
         }
     }
 }

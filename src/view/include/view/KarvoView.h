@@ -64,6 +64,7 @@ protected:
     bool OnEraseBkgnd(QPainter* pDC) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
@@ -94,6 +95,7 @@ private:
     void DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry);
     void PrepareUnderStones(int side, const CBoardGeometry& geometry);
     void ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry);
+    void CopyBuffer(QPainter& painter, qreal dpr, const std::optional<QRegion>& exposed) const;
     // What a paint shows of the game, to repaint only what a change changed.
     struct CShownBoard
     {
@@ -106,8 +108,10 @@ private:
     QRegion RegionBetween(const CShownBoard& before, const CShownBoard& after) const;
     void RepaintChanged();
 
-    static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
-    static void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry);
+    static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
+                                   const std::optional<QRegion>& exposed);
+    static void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
+                                const std::optional<QRegion>& exposed);
 
     // The background stretched over the client area with the board on it, made
     // when size or pixel ratio change (for the screen, not before a stone is on); each paint rewrites only its stone squares,
@@ -126,6 +130,7 @@ private:
     bool m_bComposed = false;
     std::optional<CShownBoard> m_shown;
     QRegion m_rgnChanged;
+    const QRegion* m_pPaintRegion = nullptr;   // the region of the paint event under way
 
     std::function<bool(unsigned)> m_fnRoute;
     CWheelSteps m_wheel;
