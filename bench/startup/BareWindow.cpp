@@ -1,9 +1,12 @@
-// The floor of the start-up benchmark: a bare Qt main window with one painted
-// widget, quitting once that widget has painted.
+// The floor of the start-up benchmark: a bare Qt main window, maximised as the
+// program's is, with a menu bar of the same titles (the same size, and the same
+// fonts to find for them) and one painted widget, quitting once that has painted.
+#include "app/CommandTable.h"
 #include "framework/core/FirstPaintSignal.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -32,8 +35,16 @@ protected:
 
 int main(int argc, char** argv)
 {
+    // The offscreen platform's note about size hints, as the program keeps its stream clear of it.
+    static const QtMessageHandler s_fnDefault = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.contains(QLatin1String("propagateSizeHints")))
+            s_fnDefault(type, context, text);
+    });
     QApplication app(argc, argv);
     QMainWindow window;
+    for (const CMenuPopup& popup : MenuTree())
+        window.menuBar()->addMenu(QString::fromUtf8(popup.pszTitle));
     window.setCentralWidget(new CPaintedWidget);
     window.showMaximized();
     return app.exec();

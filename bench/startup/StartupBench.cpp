@@ -3,8 +3,11 @@
 // (offscreen, or an X server with its window manager), interleaved. Each tells
 // a pipe when it has painted (KARVO_FIRST_PAINT_FD); the time from the spawn to
 // that byte is the figure, and the resident memory at that moment the other.
+// Four cases, each judged on its own: a new game and a 400-move game given on
+// the command line, at scale 1 and 2 (QT_SCALE_FACTOR, for both programs).
 // Usage: karvo_bench_startup PROGRAM BARE [RUNS] [--no-goals]
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +45,7 @@ double ResidentMb(pid_t pid)
     return -1;
 }
 
-Run RunOnce(const char* program)
+Run RunOnce(const char* program, const char* pszGame)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -52,7 +55,7 @@ Run RunOnce(const char* program)
     // The read end first: it may itself be descriptor 3.
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_adddup2(&actions, fds[1], kPaintFd);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(pszGame), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const bool bSpawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0;
@@ -96,6 +99,31 @@ Spread Of(std::vector<double> v)
     return {v[v.size() / 2], v.front(), v.back()};
 }
 
+// A 400-move game in a record file of its own: spread over the board, as a
+// real game's stones are, so that all three colours and the numbers show.
+std::string WriteGame(const std::string& folder)
+{
+    const std::string path = folder + "/game400.krv";
+    std::FILE* pFile = std::fopen(path.c_str(), "wb");
+    if (!pFile)
+        return {};
+    const unsigned char count[2] = {400 % 256, 400 / 256};
+    std::fwrite(count, 1, 2, pFile);
+    for (int i = 0; i < 400; ++i) {
+        const int k = (i * 7) % 361;   // each point once, then again
+        const std::int32_t move[2] = {k / 19 + 1, k % 19 + 1};
+        std::fwrite(move, sizeof move, 1, pFile);
+    }
+    return std::fclose(pFile) == 0 ? path : std::string();
+}
+
+struct Case
+{
+    const char* pszName;
+    const char* pszScale;
+    bool bGame;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -115,36 +143,61 @@ int main(int argc, char** argv)
     const int runs = args.size() > 2 ? std::max(1, std::atoi(args[2])) : 15;
     setenv("KARVO_QUIT_AFTER_FIRST_PAINT", "1", 1);
     setenv("KARVO_FIRST_PAINT_FD", std::to_string(kPaintFd).c_str(), 1);
-    std::vector<double> paint, memory, programMs, bareMs;
-    for (int i = 0; i < runs; ++i) {   // interleaved, so both see the same machine
-        const Run p = RunOnce(args[0]);
-        const Run b = RunOnce(args[1]);
-        if (p.dPaintMs < 0 || b.dPaintMs < 0) {
-            std::fprintf(stderr, "a run failed (program %.1f ms, bare %.1f ms)\n", p.dPaintMs, b.dPaintMs);
-            return 1;
+    char folder[] = "/tmp/karvo-startup-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string game = WriteGame(folder);
+    if (game.empty()) {
+        std::fprintf(stderr, "the 400-move game could not be written\n");
+        return 1;
+    }
+    const Case cases[] = {
+        {"new game, scale 1", "1", false},
+        {"400 moves, scale 1", "1", true},
+        {"new game, scale 2", "2", false},
+        {"400 moves, scale 2", "2", true},
+    };
+    bool bMet = true;
+    std::printf("first paint and resident memory against the bare window, %d interleaved runs a case\n"
+                "(goals at most %.2f and %.2f)\n", runs, kPaintGoal, kMemoryGoal);
+    std::printf("%-20s %-22s %-10s %-10s %s\n", "case", "paint ratio", "karvo ms", "bare ms", "memory ratio");
+    for (const Case& c : cases) {
+        setenv("QT_SCALE_FACTOR", c.pszScale, 1);
+        std::vector<double> paint, memory, programMs, bareMs;
+        for (int i = 0; i < runs; ++i) {   // interleaved, so both see the same machine
+            const Run p = RunOnce(args[0], c.bGame ? game.c_str() : nullptr);
+            const Run b = RunOnce(args[1], nullptr);
+            if (p.dPaintMs < 0 || b.dPaintMs < 0) {
+                std::fprintf(stderr, "%s: a run failed (program %.1f ms, bare %.1f ms)\n", c.pszName, p.dPaintMs,
+                             b.dPaintMs);
+                return 1;
+            }
+            programMs.push_back(p.dPaintMs);
+            bareMs.push_back(b.dPaintMs);
+            paint.push_back(p.dPaintMs / b.dPaintMs);
+            if (p.dRssMb > 0 && b.dRssMb > 0)
+                memory.push_back(p.dRssMb / b.dRssMb);
         }
-        programMs.push_back(p.dPaintMs);
-        bareMs.push_back(b.dPaintMs);
-        paint.push_back(p.dPaintMs / b.dPaintMs);
-        if (p.dRssMb > 0 && b.dRssMb > 0)
-            memory.push_back(p.dRssMb / b.dRssMb);
+        const Spread ratio = Of(paint);
+        char paintText[64], memoryText[64] = "not read";
+        std::snprintf(paintText, sizeof paintText, "%.2f (%.2f-%.2f)", ratio.median, ratio.low, ratio.high);
+        // Where every run ended before it could be held, there is nothing to judge the memory by.
+        bool bMemoryMet = false;
+        if (!memory.empty()) {
+            const Spread rss = Of(memory);
+            std::snprintf(memoryText, sizeof memoryText, "%.2f (%.2f-%.2f)", rss.median, rss.low, rss.high);
+            bMemoryMet = rss.median <= kMemoryGoal;
+        }
+        const bool bCaseMet = ratio.median <= kPaintGoal && bMemoryMet;
+        std::printf("%-20s %-22s %-10.1f %-10.1f %s%s\n", c.pszName, paintText, Of(programMs).median,
+                    Of(bareMs).median, memoryText, bCaseMet ? "" : " !");
+        bMet = bMet && bCaseMet;
     }
-
-    const Spread ratio = Of(paint);
-    std::printf("first paint, %d interleaved runs: karvo %.1f ms, bare window %.1f ms (medians); "
-                "ratio %.2f (%.2f-%.2f), goal at most %.2f\n",
-                runs, Of(programMs).median, Of(bareMs).median, ratio.median, ratio.low, ratio.high, kPaintGoal);
-    // Where every run ended before it could be held, there is nothing to judge the memory by.
-    bool bMemoryMet = false;
-    if (memory.empty()) {
-        std::printf("resident memory at the first paint: not read in any run\n");
-    } else {
-        const Spread rss = Of(memory);
-        std::printf("resident memory at the first paint, %zu of the runs: ratio %.2f (%.2f-%.2f), goal at most %.2f\n",
-                    memory.size(), rss.median, rss.low, rss.high, kMemoryGoal);
-        bMemoryMet = rss.median <= kMemoryGoal;
-    }
-    if (bGoals && (ratio.median > kPaintGoal || !bMemoryMet)) {
+    std::remove(game.c_str());
+    rmdir(folder);
+    if (bGoals && !bMet) {
         std::printf("a goal was missed\n");
         return 1;
     }
