@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -306,14 +307,44 @@ void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const C
     const CPixelRect box = geometry.MarkerBox(e);
     if (!Shows(exposed, QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).adjusted(-1, -1, 1, 1)))
         return;   // its outline is not even built
-    // A pen one logical pixel wide, so that a denser screen shows the same outline finer,
-    // not thinner; the disc covers the box, right and bottom out, at every pixel ratio.
-    // Qt draws a line of one device pixel beside the path (right and below), a wider
-    // one across it: the wider one's path goes through the pixel centres.
-    const qreal centre = PixelRatio(pDC) > 1 ? 0.5 : 0.0;
-    pDC->setPen(QPen(Qt::black, 1));
-    pDC->setBrush(kMarkerGrey);
-    pDC->drawEllipse(QRectF(box.left + centre, box.top + centre, box.right - box.left - 1, box.bottom - box.top - 1));
+    DrawMarker(*pDC, box);
+}
+
+// A pen one logical pixel wide, so that a denser screen shows the same outline finer,
+// not thinner; the disc covers the box, right and bottom out, at every pixel ratio.
+// Qt draws a line of one device pixel beside the path (right and below), a wider
+// one across it: the wider one's path goes through the pixel centres.
+void CKarvoView::StrokeMarker(QPainter& painter, QRectF box, qreal dpr)
+{
+    const qreal centre = dpr > 1 ? 0.5 : 0.0;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(kMarkerGrey);
+    painter.drawEllipse(QRectF(box.left() + centre, box.top() + centre, box.width() - 1, box.height() - 1));
+}
+
+// Building the outline costs more than the rest of a stone's repaint: where
+// pixels are whole and the drawing is not smoothed, the disc is drawn once into
+// a picture of its own and stamped. Its pixels are all opaque or all clear, so
+// the stamp gives what drawing it there would.
+void CKarvoView::DrawMarker(QPainter& painter, const CPixelRect& box)
+{
+    const qreal dpr = PixelRatio(&painter);
+    const QRectF rect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    if (!IsWholeRatio(dpr) || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
+        || painter.testRenderHint(QPainter::Antialiasing) || painter.transform().type() > QTransform::TxTranslate) {
+        StrokeMarker(painter, rect, dpr);
+        return;
+    }
+    static QImage s_stamp;
+    const QSize size = (QSizeF(rect.size() + QSizeF(2, 2)) * dpr).toSize();
+    if (s_stamp.devicePixelRatio() != dpr || s_stamp.size() != size) {
+        s_stamp = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        s_stamp.setDevicePixelRatio(dpr);
+        s_stamp.fill(Qt::transparent);
+        QPainter stamp(&s_stamp);
+        StrokeMarker(stamp, QRectF(QPointF(1, 1), rect.size()), dpr);
+    }
+    painter.drawImage(QPointF(rect.left() - 1, rect.top() - 1), s_stamp);
 }
 
 void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,

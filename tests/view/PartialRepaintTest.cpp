@@ -148,3 +148,41 @@ TEST(PartialRepaint, AStoneAsksForLittleOfTheView)
 }
 
 } // namespace
+
+namespace {
+
+// The marker stamped where pixels are whole gives the pixels of the disc drawn
+// there, at every point of the board, over a background that is not plain.
+TEST(MarkerStamp, GivesThePixelsOfTheDrawnDisc)
+{
+    constexpr CBoardGeometry geometry = CBoardFixture::kGeometry;
+    for (const qreal ratio : {1.0, 2.0, 3.0}) {
+        QImage background = Target(QSize(760, 700), ratio);
+        {
+            QPainter painter(&background);
+            for (int y = 0; y < 700; y += 7)
+                painter.fillRect(QRect(0, y, 760, 3), QColor(40, 90 + y % 120, 200));
+        }
+        for (int r = kBoardFirst; r <= kBoardLast; ++r)
+            for (int c = kBoardFirst; c <= kBoardLast; ++c) {
+                const CPixelRect box = geometry.MarkerBox({r, c});
+                QImage stamped = background;
+                QImage drawn = background;
+                {
+                    QPainter painter(&stamped);
+                    CKarvoView::DrawMarker(painter, box);
+                }
+                {
+                    QPainter painter(&drawn);
+                    const qreal centre = ratio > 1 ? 0.5 : 0.0;
+                    painter.setPen(QPen(Qt::black, 1));
+                    painter.setBrush(QColor(192, 192, 192));
+                    painter.drawEllipse(QRectF(box.left + centre, box.top + centre, box.right - box.left - 1,
+                                               box.bottom - box.top - 1));
+                }
+                ASSERT_EQ(stamped, drawn) << "ratio " << ratio << " at " << r << ", " << c;
+            }
+    }
+}
+
+} // namespace

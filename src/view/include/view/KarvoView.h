@@ -44,6 +44,9 @@ public:
     void PlaceStoneAt(BoardPoint p);
     void RemoveStringAt(BoardPoint p);
 
+    // The last-move marker over box, on any painter.
+    static void DrawMarker(QPainter& painter, const CPixelRect& box);
+
     // The keyboard's cursor (Shift + arrows, Enter, Delete).
     const CBoardCursor& Cursor() const { return m_cursor; }
 
@@ -108,6 +111,7 @@ private:
     QRegion RegionBetween(const CShownBoard& before, const CShownBoard& after) const;
     void RepaintChanged();
 
+    static void StrokeMarker(QPainter& painter, QRectF box, qreal dpr);
     static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
                                    const std::optional<QRegion>& exposed);
     static void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
