@@ -63,7 +63,7 @@ void ModelGoToEnd(benchmark::State& state, RecordShape shape)
     doc.LoadRecord(MakeRecord(shape, kEntries));
     for (auto _ : state) {
         doc.GoToStart();
-        doc.SetReplaySpacing(256, 4);   // nothing kept, as after opening
+        doc.SetReplaySpacing(128, 4);   // nothing kept, as after opening
         doc.GoToEnd();
         benchmark::DoNotOptimize(doc.CellAt({kCentre, kCentre}));
     }

@@ -49,7 +49,7 @@ void Floor(benchmark::State& state, RecordShape shape, int size)
 // Forgets the kept positions, as opening a record does.
 void ForgetKept(CKarvoDoc& doc)
 {
-    doc.SetReplaySpacing(256, 4);
+    doc.SetReplaySpacing(128, 4);
 }
 
 void GoToEnd(benchmark::State& state, RecordShape shape, int size)

@@ -71,7 +71,9 @@ void CReplayPositions::ForgetAfter(std::int32_t nMove)
 
 std::int32_t CReplayPositions::GridAt(StoneColor* grid, std::int32_t nMove)
 {
-    std::copy(kResetGrid.begin(), kResetGrid.end(), grid);
+    // A kept grid on the way is written over the whole grid anyway.
+    if (std::min(m_grids.size(), static_cast<std::size_t>(nMove / m_nSpacing)) == 0)
+        std::copy(kResetGrid.begin(), kResetGrid.end(), grid);
     return Replay(grid, 0, nMove);
 }
 
@@ -86,7 +88,7 @@ std::int32_t CReplayPositions::Replay(StoneColor* grid, std::int32_t first, std:
         // entries after it at once, so that their loads overlap.
         Prefetch(&g, sizeof g);
         Prefetch(m_moves.data() + g.move, static_cast<std::size_t>(end - g.move) * sizeof(BoardPoint));
-        std::copy(g.cells.begin(), g.cells.end(), grid);
+        g.Unpack(grid);
         if (g.lastInGrid >= first)
             lastInGrid = g.lastInGrid;
         first = g.move;
@@ -125,8 +127,21 @@ void CReplayPositions::KeepGrid(const StoneColor* grid, std::int32_t nMove, std:
     Grid& g = m_grids.emplace_back();
     g.move = nMove;
     g.lastInGrid = lastInGrid;
-    for (int cell = 0; cell < kGridCells; ++cell)
-        g.cells[cell] = static_cast<std::uint8_t>(grid[cell]);   // 0..4
+    g.Pack(grid);
+}
+
+void CReplayPositions::Grid::Pack(const StoneColor* grid)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = static_cast<std::uint8_t>(grid[2 * i] | grid[2 * i + 1] << 4);
+}
+
+void CReplayPositions::Grid::Unpack(StoneColor* grid) const
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        grid[2 * i] = cells[i] & 0x0F;
+        grid[2 * i + 1] = cells[i] >> 4;
+    }
 }
 
 void CReplayPositions::DeferStrings(CStoneStrings& strings, std::int32_t nMove)
@@ -165,7 +180,7 @@ void CReplayPositions::Build(CStoneStrings& strings)
         const KeptStrings& k = *--kept;
         strings.LoadImage(k.image);
         const Grid& g = m_grids[static_cast<std::size_t>(k.move / m_nSpacing) - 1];
-        std::copy(g.cells.begin(), g.cells.end(), grid.begin());
+        g.Unpack(grid.data());
         pos = k.move;
     }
     while (pos < target) {

@@ -18,12 +18,18 @@
 class CReplayPositions final : public CStoneStrings::IBuilder
 {
 public:
-    struct Grid
+    // Four cache lines: a jump to a random move in a long record waits on
+    // every line of its grid, so the cells (0..4) go two to a byte.
+    struct alignas(64) Grid
     {
         std::int32_t move = 0;         // entries applied
         std::int32_t lastInGrid = -1;  // index of the last of them inside the grid, or -1
-        std::array<std::uint8_t, kGridCells> cells{};
+        std::array<std::uint8_t, kGridCells / 2> cells{};   // cell 2i low, 2i + 1 high
+
+        void Pack(const StoneColor* grid);
+        void Unpack(StoneColor* grid) const;
     };
+    static_assert(sizeof(Grid) == 256);
 
     explicit CReplayPositions(const std::vector<BoardPoint>& moves) : m_moves(moves) {}
 
@@ -84,6 +90,6 @@ private:
     std::vector<KeptStrings> m_kept;        // by move, each at a kept grid's
     std::size_t m_nKeptBytes = 0;
     std::int32_t m_nDeferredMove = 0;
-    std::int32_t m_nSpacing = 256;
+    std::int32_t m_nSpacing = 128;
     std::int32_t m_nStringsBytesPerEntry = 4;
 };
