@@ -64,6 +64,8 @@ public:
     {
         SetSpacing(other.m_nSpacing, other.m_nStringsBytesPerEntry);
     }
+    // Room for the grids of a record of nEntries, taken at once.
+    void Reserve(std::int32_t nEntries) { m_grids.reserve(static_cast<std::size_t>(nEntries / m_nSpacing)); }
     // What other kept of its record, which this one's record has become.
     void Adopt(CReplayPositions& other);
     // The memory held by what is kept.
