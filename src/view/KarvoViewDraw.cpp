@@ -95,20 +95,6 @@ void OrAnd(quint32* __restrict dst, const quint32* __restrict src, const quint32
         dst[i] = (src[i] | mask[i]) & stone[i];
 }
 
-// The one colour of every pixel of a picture, if it has only one.
-std::optional<QRgb> OneColourOf(const QImage& image)
-{
-    if (image.isNull() || image.format() != QImage::Format_RGB32)
-        return std::nullopt;
-    const quint32 first = PixelRow(image, 0)[0];
-    for (int y = 0; y < image.height(); ++y) {
-        const quint32* pLine = PixelRow(image, y);
-        if (!std::all_of(pLine, pLine + image.width(), [first](quint32 v) { return v == first; }))
-            return std::nullopt;
-    }
-    return first;
-}
-
 bool IsWholeRatio(qreal dpr)
 {
     return dpr == std::floor(dpr);
@@ -140,7 +126,7 @@ std::optional<QRgb> CKarvoView::BackgroundColour(qreal dpr)
         return std::nullopt;
     if (m_dBackgroundRatio != dpr) {
         m_dBackgroundRatio = dpr;
-        m_background = OneColourOf(LoadBitmap(Res::BmpBackground, dpr));
+        m_background = BitmapOneColour(Res::BmpBackground, dpr);
         if (m_background)
             ReleaseBitmap(Res::BmpBackground);   // its colour is all that is used of it
     }
@@ -375,7 +361,8 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
 
 void CKarvoView::PrefetchPictures(double dRatio)
 {
-    PrefetchBitmaps({Res::BmpBackground, Res::BmpBoard, Res::BmpMask, Res::BmpBlack, Res::BmpWhite, Res::BmpThird},
+    // The background is read for its colour alone, which takes no decoding to 32 bits.
+    PrefetchBitmaps({Res::BmpBoard, Res::BmpMask, Res::BmpBlack, Res::BmpWhite, Res::BmpThird},
                     dRatio);
 }
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -132,3 +135,32 @@ TEST(HiDpiPictures, OtherRatiosAreResampledOnceFromTheNearestLargerSet)
 }
 
 } // namespace
+
+// The background's colour is read from its stored pixels, a 1-bit picture whose
+// width is no whole number of bytes; it must be what the 32-bit copy holds at every
+// ratio, and nothing for a picture of several colours or none.
+TEST(HiDpiPictures, OneColourIsThatOfTheDecodedPicture)
+{
+    const auto scanned = [](const QImage& image) -> std::optional<QRgb> {
+        if (image.isNull())
+            return std::nullopt;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0))
+                    return std::nullopt;
+        return image.pixel(0, 0);
+    };
+    std::vector<unsigned> ids{9999};
+    for (const CPictureArt& art : PictureArts())
+        ids.push_back(art.nID);
+    for (const unsigned nID : ids)
+        for (const double dRatio : {1.0, 2.0, 1.5, 3.0}) {
+            SCOPED_TRACE(std::to_string(nID) + " at " + std::to_string(dRatio));
+            const std::optional<QRgb> expected = scanned(LoadBitmap(nID, dRatio));
+            EXPECT_EQ(BitmapOneColour(nID, dRatio), expected);   // from the decoded copy
+            ReleaseBitmap(nID);
+            EXPECT_EQ(BitmapOneColour(nID, dRatio), expected);   // from the stored pixels
+            ReleaseBitmap(nID);
+        }
+    EXPECT_EQ(BitmapOneColour(Res::BmpBackground, 2), kWhite);
+}

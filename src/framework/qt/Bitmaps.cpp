@@ -85,7 +85,69 @@ const CLoaded& Load(unsigned nID, double dRatio)
     return cache.emplace(std::pair{nID, dRatio}, std::move(loaded)).first->second;
 }
 
+std::optional<QRgb> OneColourOf(const QImage& image)
+{
+    if (image.isNull() || image.format() != QImage::Format_RGB32)
+        return std::nullopt;
+    const auto first = *reinterpret_cast<const QRgb*>(image.constScanLine(0));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* pLine = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (!std::all_of(pLine, pLine + image.width(), [first](QRgb v) { return v == first; }))
+            return std::nullopt;
+    }
+    return first;
+}
+
+// The one palette entry every pixel of a stored picture uses, if there is one.
+std::optional<int> OneIndexOf(const QImage& image)
+{
+    const int width = image.width();
+    if (image.isNull() || width <= 0)
+        return std::nullopt;
+    const int first = image.pixelIndex(0, 0);
+    if (image.format() == QImage::Format_Indexed8) {
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* pLine = image.constScanLine(y);
+            if (!std::all_of(pLine, pLine + width, [first](uchar v) { return v == first; }))
+                return std::nullopt;
+        }
+        return first;
+    }
+    if (image.format() != QImage::Format_Mono && image.format() != QImage::Format_MonoLSB)
+        return std::nullopt;
+    // Whole bytes first, then the bits of the last one that are pixels.
+    const uchar whole = first ? 0xFF : 0x00;
+    const int nBytes = width / 8;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* pLine = image.constScanLine(y);
+        if (!std::all_of(pLine, pLine + nBytes, [whole](uchar v) { return v == whole; }))
+            return std::nullopt;
+        for (int x = nBytes * 8; x < width; ++x)
+            if (image.pixelIndex(x, y) != first)
+                return std::nullopt;
+    }
+    return first;
+}
+
 } // namespace
+
+std::optional<QRgb> BitmapOneColour(unsigned nID, double dRatio)
+{
+    if (!std::isfinite(dRatio) || dRatio <= 0)
+        dRatio = 1;
+    TakePrefetched();
+    const int nScale = NearestLargerScale(dRatio);
+    if (nScale == dRatio && !Cache().contains({nID, dRatio})) {
+        const QImage stored(QStringLiteral(":/bitmaps/") + BitmapFileName(nID, nScale));
+        if (stored.isNull())
+            return std::nullopt;
+        // As the 32-bit copy would have it: the entry, opaque.
+        const QList<QRgb> table = stored.colorTable();
+        if (const std::optional<int> index = OneIndexOf(stored); index && *index >= 0 && *index < table.size())
+            return 0xFF000000U | table[*index];
+    }
+    return OneColourOf(Load(nID, dRatio).image);
+}
 
 void PrefetchBitmaps(std::vector<unsigned> ids, double dRatio)
 {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The program's pictures, embedded under ":/bitmaps/" in one set per scale:
@@ -18,6 +19,11 @@ QImage LoadBitmap(unsigned nID);
 // the nearest larger set (the largest one above it) resampled once to its size,
 // smoothly, except a picture of two colours, which stays two-coloured.
 QImage LoadBitmap(unsigned nID, double dRatio);
+
+// The colour of every pixel of LoadBitmap(nID, dRatio), or nothing when it has more
+// than one or is missing. A stored picture of one palette entry is answered from
+// its stored pixels, without the 32-bit copy (megabytes at twice the density).
+std::optional<QRgb> BitmapOneColour(unsigned nID, double dRatio);
 
 // Forgets the decoded picture at every ratio; the next LoadBitmap decodes it again.
 // For a large picture that is drawn only now and then (once for each window size).
