@@ -95,6 +95,12 @@ void OrAnd(quint32* __restrict dst, const quint32* __restrict src, const quint32
         dst[i] = (src[i] | mask[i]) & stone[i];
 }
 
+// Pictures carry the ratio they were drawn for: one to one, never stretched.
+void DrawBoardPicture(QPainter& painter, qreal dpr, const CBoardGeometry& geometry)
+{
+    painter.drawImage(ToQPoint(geometry.BoardOrigin()), LoadBitmap(Res::BmpBoard, dpr));
+}
+
 bool IsWholeRatio(qreal dpr)
 {
     return dpr == std::floor(dpr);
@@ -140,8 +146,7 @@ void CKarvoView::DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CB
         painter.fillRect(client, QColor::fromRgb(*colour));
     else   // stretched pixel for pixel, as a plain stretch blit does; no filtering
         painter.drawImage(client, LoadBitmap(Res::BmpBackground, dpr));
-    // Pictures carry the ratio they were drawn for: one to one, never stretched.
-    painter.drawImage(ToQPoint(geometry.BoardOrigin()), LoadBitmap(Res::BmpBoard, dpr));
+    DrawBoardPicture(painter, dpr, geometry);
 }
 
 void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& geometry)
@@ -154,11 +159,17 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
     m_bComposed = false;
     m_imgBuffer = QImage(pixels, QImage::Format_RGB32);
     m_imgBuffer.setDevicePixelRatio(dpr);
-    m_imgBuffer.fill(Qt::white);
     m_ptBackdropBoard = geometry.BoardOrigin();
+    // A background of one colour covers the whole buffer at whole pixels: the
+    // buffer's fill is the background, one pass over megabytes where two were.
+    const std::optional<QRgb> colour = BackgroundColour(dpr);
+    m_imgBuffer.fill(colour ? *colour : qRgb(255, 255, 255));
     {
         QPainter painter(&m_imgBuffer);
-        DrawBackdrop(painter, size, dpr, geometry);
+        if (colour)
+            DrawBoardPicture(painter, dpr, geometry);
+        else
+            DrawBackdrop(painter, size, dpr, geometry);
     }
     // Drawn once for each size: their decoded pixels would only take memory.
     ReleaseBitmap(Res::BmpBackground);
@@ -362,7 +373,7 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
 void CKarvoView::PrefetchPictures(double dRatio)
 {
     // The background is read for its colour alone, which takes no decoding to 32 bits.
-    PrefetchBitmaps({Res::BmpBoard, Res::BmpMask, Res::BmpBlack, Res::BmpWhite, Res::BmpThird},
+    PrefetchBitmaps({Res::BmpBoard, Res::BmpMask, Res::BmpBlack, Res::BmpWhite, Res::BmpThird}, {Res::BmpBackground},
                     dRatio);
 }
 

@@ -153,6 +153,14 @@ TEST(HiDpiPictures, OneColourIsThatOfTheDecodedPicture)
     std::vector<unsigned> ids{9999};
     for (const CPictureArt& art : PictureArts())
         ids.push_back(art.nID);
+    // First as the start-up worker reads them.
+    PrefetchBitmaps({}, ids, 2);
+    for (const unsigned nID : ids) {
+        SCOPED_TRACE(std::to_string(nID) + " read ahead");
+        const std::optional<QRgb> colour = BitmapOneColour(nID, 2);
+        EXPECT_EQ(colour, scanned(LoadBitmap(nID, 2)));
+        ReleaseBitmap(nID);
+    }
     for (const unsigned nID : ids)
         for (const double dRatio : {1.0, 2.0, 1.5, 3.0}) {
             SCOPED_TRACE(std::to_string(nID) + " at " + std::to_string(dRatio));

@@ -58,20 +58,38 @@ CLoaded Resample(const CLoaded& source, double dRatio)
     return loaded;
 }
 
+using Key = std::pair<unsigned, double>;
+
+// Colours read from stored pixels (BitmapOneColour), by identifier and ratio: the
+// files never change, so a release leaves them.
+std::map<Key, QRgb>& StoredColours()
+{
+    static std::map<Key, QRgb> s_colours;
+    return s_colours;
+}
+
+struct CPrefetched
+{
+    std::vector<std::pair<Key, CLoaded>> decoded;
+    std::vector<std::pair<Key, QRgb>> colours;
+};
+
 // Pictures being decoded on a worker thread at start-up, taken over by the
 // first look-up on the GUI thread; only that thread ever touches the cache.
-std::future<std::vector<std::pair<std::pair<unsigned, double>, CLoaded>>>& Prefetching()
+std::future<CPrefetched>& Prefetching()
 {
-    static std::future<std::vector<std::pair<std::pair<unsigned, double>, CLoaded>>> s_pending;
+    static std::future<CPrefetched> s_pending;
     return s_pending;
 }
 
 void TakePrefetched()
 {
-    auto& cache = Cache();
-    if (auto& pending = Prefetching(); pending.valid())
-        for (auto& [key, loaded] : pending.get())
-            cache.emplace(key, std::move(loaded));
+    if (auto& pending = Prefetching(); pending.valid()) {
+        CPrefetched prefetched = pending.get();
+        for (auto& [key, loaded] : prefetched.decoded)
+            Cache().emplace(key, std::move(loaded));
+        StoredColours().insert(prefetched.colours.begin(), prefetched.colours.end());
+    }
 }
 
 const CLoaded& Load(unsigned nID, double dRatio)
@@ -129,6 +147,17 @@ std::optional<int> OneIndexOf(const QImage& image)
     return first;
 }
 
+// The colour of a stored picture of one palette entry, as its 32-bit copy would
+// have it (the entry, opaque); nothing for any other.
+std::optional<QRgb> StoredOneColour(unsigned nID, int nScale)
+{
+    const QImage stored(QStringLiteral(":/bitmaps/") + BitmapFileName(nID, nScale));
+    const QList<QRgb> table = stored.colorTable();
+    if (const std::optional<int> index = OneIndexOf(stored); index && *index >= 0 && *index < table.size())
+        return 0xFF000000U | table[*index];
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QRgb> BitmapOneColour(unsigned nID, double dRatio)
@@ -136,30 +165,33 @@ std::optional<QRgb> BitmapOneColour(unsigned nID, double dRatio)
     if (!std::isfinite(dRatio) || dRatio <= 0)
         dRatio = 1;
     TakePrefetched();
+    auto& colours = StoredColours();
+    if (const auto it = colours.find({nID, dRatio}); it != colours.end())
+        return it->second;
     const int nScale = NearestLargerScale(dRatio);
-    if (nScale == dRatio && !Cache().contains({nID, dRatio})) {
-        const QImage stored(QStringLiteral(":/bitmaps/") + BitmapFileName(nID, nScale));
-        if (stored.isNull())
-            return std::nullopt;
-        // As the 32-bit copy would have it: the entry, opaque.
-        const QList<QRgb> table = stored.colorTable();
-        if (const std::optional<int> index = OneIndexOf(stored); index && *index >= 0 && *index < table.size())
-            return 0xFF000000U | table[*index];
-    }
+    if (nScale == dRatio && !Cache().contains({nID, dRatio}))
+        if (const std::optional<QRgb> colour = StoredOneColour(nID, nScale)) {
+            colours.emplace(std::pair{nID, dRatio}, *colour);
+            return colour;
+        }
     return OneColourOf(Load(nID, dRatio).image);
 }
 
-void PrefetchBitmaps(std::vector<unsigned> ids, double dRatio)
+void PrefetchBitmaps(std::vector<unsigned> ids, std::vector<unsigned> colourIds, double dRatio)
 {
     auto& pending = Prefetching();
     const int nScale = NearestLargerScale(dRatio);
     if (pending.valid() || nScale != dRatio)
         return;
-    pending = std::async(std::launch::async, [ids = std::move(ids), nScale] {
-        std::vector<std::pair<std::pair<unsigned, double>, CLoaded>> decoded;
+    pending = std::async(std::launch::async, [ids = std::move(ids), colourIds = std::move(colourIds), nScale] {
+        const double dScale = nScale;
+        CPrefetched prefetched;
         for (unsigned nID : ids)
-            decoded.emplace_back(std::pair{nID, static_cast<double>(nScale)}, Decode(nID, nScale));
-        return decoded;
+            prefetched.decoded.emplace_back(Key{nID, dScale}, Decode(nID, nScale));
+        for (unsigned nID : colourIds)
+            if (const std::optional<QRgb> colour = StoredOneColour(nID, nScale))
+                prefetched.colours.emplace_back(Key{nID, dScale}, *colour);
+        return prefetched;
     });
 }
 

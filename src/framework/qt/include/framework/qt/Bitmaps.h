@@ -31,8 +31,9 @@ void ReleaseBitmap(unsigned nID);
 
 // Starts decoding the pictures of a ratio that has its own set on a worker
 // thread, so that start-up builds the window meanwhile; the first LoadBitmap
-// takes the results over (waiting for them if need be). Once per program.
-void PrefetchBitmaps(std::vector<unsigned> ids, double dRatio);
+// takes the results over (waiting for them if need be); colourIds are read for
+// BitmapOneColour only. Once per program.
+void PrefetchBitmaps(std::vector<unsigned> ids, std::vector<unsigned> colourIds, double dRatio);
 // Waits for a prefetch still running and keeps what it decoded. Called before
 // the application object goes: the worker must not outlive Qt.
 void FinishPrefetch();
