@@ -93,6 +93,8 @@ bool CKarvoApp::InitInstance(const QStringList& args)
     if (bStays || nCommand == CCommandLineInfo::FilePrint || nCommand == CCommandLineInfo::FilePrintTo
         || nCommand == CCommandLineInfo::FileExport)
         CKarvoView::PrefetchPictures(qApp->devicePixelRatio());
+    // The game given on the command line joins the desktop's list after the first frame.
+    m_docManager.HoldDesktopList();
     if (!ProcessShellCommand())
         return false;
 
@@ -104,17 +106,19 @@ bool CKarvoApp::InitInstance(const QStringList& args)
             if (m_pMainFrame && m_pJournal)
                 OfferRecovery(m_doc, *m_pJournal);
         });
-    // After the first paint: the window icon (drawing the SVG loads its plugin)
-    // and the file types, registered at every start.
+    // After the first paint: the window icon (drawing the SVG loads its plugin),
+    // the file types, registered at every start, and the desktop's recent files.
     QTimer::singleShot(0, &m_channel, [this] {
         LoadWindowIcon();
         RegisterShellFileTypes();
+        m_docManager.ReleaseDesktopList();
     });
     return true;
 }
 
 int CKarvoApp::ExitInstance()
 {
+    m_docManager.ReleaseDesktopList();   // a start that printed or ended at once
     SaveSettings();
     return m_nExitCode;
 }

@@ -47,8 +47,19 @@ void CKarvoDocManager::RemoveFromRecentFileList(const std::string& strPath)
 
 void CKarvoDocManager::OnFileUsed(const std::string& strFullPath)
 {
+    if (m_bHoldDesktopList) {
+        m_heldDesktopFiles.push_back(strFullPath);
+        return;
+    }
     // The desktop's list is a courtesy: a list that cannot be written costs the user nothing here.
     AddToDesktopRecentFiles(strFullPath, KarvoRecentUse());
+}
+
+void CKarvoDocManager::ReleaseDesktopList()
+{
+    m_bHoldDesktopList = false;
+    for (const std::string& strFullPath : std::exchange(m_heldDesktopFiles, {}))
+        OnFileUsed(strFullPath);
 }
 
 void CKarvoDocManager::ActivateMainWindow()

@@ -135,6 +135,32 @@ TEST_F(AppTest, FileTypesAreRegisteredAfterTheFirstPaint)
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(dataHome / ("mime/packages/" + std::string(Packaging::kAppId) + ".xml"))));
 }
 
+// The game given on the command line joins the desktop's list of recent files
+// once the window's first frame is out, or, where no loop runs, as the program ends.
+TEST_F(AppTest, TheDesktopListGetsTheGameAfterTheFirstFrame)
+{
+    const QString strList = QString::fromStdString(dataHome / "recently-used.xbel");
+    const auto listed = [&](const std::string& game) {
+        QFile list(strList);
+        return list.open(QIODevice::ReadOnly)
+               && list.readAll().contains(QUrl::fromLocalFile(QString::fromStdString(game)).toEncoded());
+    };
+    const std::string opened = Record("opened.krv", 3);
+    ASSERT_TRUE(Start({QString::fromStdString(opened)}));
+    EXPECT_TRUE(Frame()->windowHandle()->isExposed());
+    EXPECT_FALSE(QFileInfo::exists(strList));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(listed(opened));
+
+    const std::string printed = Record("printed.krv", 2);
+    EXPECT_FALSE(Start({QStringLiteral("-pt"), QString::fromStdString(printed),
+                        QString::fromStdString(folder / "board.pdf")}));
+    EXPECT_FALSE(listed(printed));
+    app->ExitInstance();
+    EXPECT_TRUE(listed(printed));
+    EXPECT_TRUE(listed(opened));
+}
+
 TEST_F(AppTest, UnregisterRemovesTheDesktopFilesAndTheSettingsAndWritesNothingBack)
 {
     if (!ProgramIsRegistered())

@@ -3,6 +3,8 @@
 #include "framework/core/DocumentManager.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class CRecentFileList;
 
@@ -29,6 +31,11 @@ public:
     // Told each answer to the save prompt (the journal forgets a game given up).
     void SetPromptListener(std::function<void(PromptAnswer)> fnAnswered) { m_fnAnswered = std::move(fnAnswered); }
 
+    // While held, the files used wait to join the desktop's list (rewriting its
+    // file costs start-up about a millisecond); ReleaseDesktopList adds them, in order.
+    void HoldDesktopList() { m_bHoldDesktopList = true; }
+    void ReleaseDesktopList();
+
 protected:
     void AddToRecentFileList(const std::string& strFullPath) override;
     void RemoveFromRecentFileList(const std::string& strPath) override;
@@ -45,4 +52,6 @@ private:
     // The record's name proposed for the game an SGF gave, while it is untitled under that SGF's name.
     std::string m_strSgfTitle;
     std::string m_strSgfProposal;
+    bool m_bHoldDesktopList = false;
+    std::vector<std::string> m_heldDesktopFiles;
 };
