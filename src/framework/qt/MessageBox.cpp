@@ -2,6 +2,7 @@
 
 #include "framework/qt/DialogPlacement.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -25,13 +26,31 @@ CMessageBox::CMessageBox(Icon icon, const QString& strCaption, const QString& st
 
 void CMessageBox::showEvent(QShowEvent* pEvent)
 {
+    KeepMinimumWidth();
     QMessageBox::showEvent(pEvent);   // sizes the box for its text
     Place();
 }
 
-// QMessageBox sizes itself for its contents again on a layout request, which
-// can come after it is shown: that would undo the minimum width and leave the
-// box where the wider one was centred.
+// QMessageBox fixes its size to its layout's on every layout request, and one
+// comes after the box is mapped. Were the minimum width imposed afterwards, the
+// box would be narrowed and widened again while the window manager is still
+// placing it, and it could be left at the screen's edge while Qt takes it to be
+// in the middle. As a row of the layout, the minimum is in every size QMessageBox
+// works out, and a shown box is never resized.
+void CMessageBox::KeepMinimumWidth()
+{
+    // QMessageBox builds a new layout when its icon or extra text changes.
+    auto* pGrid = qobject_cast<QGridLayout*>(layout());
+    if (!pGrid || pGrid == m_pWidenedLayout)
+        return;
+    const QMargins margins = pGrid->contentsMargins();
+    pGrid->addItem(new QSpacerItem(kMinWidth - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                   QSizePolicy::Fixed),
+                   pGrid->rowCount(), 0, 1, pGrid->columnCount());
+    m_pWidenedLayout = pGrid;
+}
+
+// A box whose contents really change size while it shows is centred again.
 bool CMessageBox::event(QEvent* pEvent)
 {
     const bool bDone = QMessageBox::event(pEvent);
@@ -42,8 +61,6 @@ bool CMessageBox::event(QEvent* pEvent)
 
 void CMessageBox::Place()
 {
-    if (width() < kMinWidth)
-        setFixedSize(kMinWidth, height());
     CenterOnOwner(this, m_pOwner);
     m_placedSize = size();
 }

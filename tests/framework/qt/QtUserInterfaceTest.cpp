@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include <QDeadlineTimer>
@@ -169,6 +170,19 @@ TEST(QtUserInterface, SaveDialogTitleProposedNameExtensionAndReplaceQuestion)
 
 namespace {
 
+// The sizes a widget is given while this lives.
+struct SizeLog : QObject
+{
+    QList<QSize> sizes;
+    explicit SizeLog(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Resize)
+            sizes.append(static_cast<QResizeEvent*>(pEvent)->size());
+        return false;
+    }
+};
+
 // A window to own the boxes, somewhere off the screen's middle.
 struct Owner
 {
@@ -190,13 +204,18 @@ TEST(QtUserInterface, BoxesSitInTheMiddleOfTheirOwnerAndShowTheirCaption)
     ui.SetOwner(&owner.window);
     for (bool bPrompt : {false, true}) {
         QRect box;
+        QList<QSize> resizes;
         WhenBoxOpens(
-            [&box](QMessageBox* pBox) {
+            [&box, &resizes](QMessageBox* pBox) {
                 // On X11 a box is laid out again once it is shown, and QMessageBox
-                // then fits itself to its text; the box must stay as placed.
+                // then fits itself to its text. The box must stay as placed, and
+                // without so much as a passing resize: one sent while the window
+                // manager places the box can leave it at the screen's edge.
+                SizeLog log(pBox);
                 QCoreApplication::postEvent(pBox, new QEvent(QEvent::LayoutRequest));
                 QCoreApplication::sendPostedEvents(pBox, QEvent::LayoutRequest);
                 box = pBox->frameGeometry();
+                resizes = log.sizes;
             },
             QMessageBox::Cancel);
         if (bPrompt)
@@ -206,6 +225,7 @@ TEST(QtUserInterface, BoxesSitInTheMiddleOfTheirOwnerAndShowTheirCaption)
         ASSERT_FALSE(box.isEmpty()) << bPrompt;
         EXPECT_LE((box.center() - owner.window.frameGeometry().center()).manhattanLength(), 2) << bPrompt;
         EXPECT_GE(box.width(), 260) << bPrompt;   // room for "Karvo" beside the title bar's buttons
+        EXPECT_TRUE(resizes.isEmpty()) << bPrompt << " resized to " << resizes.front().width();
     }
 }
 

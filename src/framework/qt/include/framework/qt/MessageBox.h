@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
 
 // The program's message box: in the middle of its owner's window, at least
 // wide enough for its caption to show in the title bar, and never larger than
@@ -19,8 +20,10 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
+    void KeepMinimumWidth();
     void Place();
 
     QWidget* m_pOwner;
+    QPointer<QLayout> m_pWidenedLayout;   // the layout given the minimum width
     QSize m_placedSize;   // the size it was last centred with
 };
