@@ -134,6 +134,37 @@ no_window_report() {
     fi
 }
 
+# end_karvo [-SIGNAL] PID...: sends the signal (TERM unless told) and waits for
+# each program to end, up to KARVO_E2E_END_LIMIT seconds (30 unless told). One
+# that hangs on its way out would show only as the test's time-out: it is
+# named with the case, its threads' stacks are printed, it is killed, and the
+# case fails. The wait ends with the program; the limit runs beside it.
+end_karvo() {
+    local signal=TERM pid watch hung=
+    [[ $1 == -* ]] && { signal=${1#-}; shift; }
+    kill -s "$signal" "$@" 2>/dev/null || true
+    for pid in "$@"; do
+        # Still unreaped while this shell waits for it, so the number is surely its.
+        (
+            sleep "${KARVO_E2E_END_LIMIT:-30}" </dev/null >/dev/null 2>&1 & limit=$!
+            trap 'kill "$limit" 2>/dev/null; exit 0' TERM
+            wait "$limit"
+            echo "--- case $case_name: karvo ($pid) did not end within ${KARVO_E2E_END_LIMIT:-30} s of SIG$signal" >&2
+            if command -v gdb >/dev/null; then
+                timeout 60 gdb -p "$pid" -batch -nx -ex 'thread apply all bt 30' 2>&1 \
+                    | grep -E '^(#|Thread)' | head -n 150 >&2 || true
+            fi
+            : >"$work/hung.$pid"
+            kill -9 "$pid" 2>/dev/null || true
+        ) & watch=$!
+        wait "$pid" 2>/dev/null || true
+        kill "$watch" 2>/dev/null || true
+        wait "$watch" 2>/dev/null || true
+        [[ -e $work/hung.$pid ]] && hung+=" $pid"
+    done
+    [[ -z $hung ]] || fail "karvo did not end:$hung"
+}
+
 wait_maximised() {
     local wid=$1
     for _ in $(seq 300); do
@@ -166,7 +197,7 @@ shot_of() {
         mv "$work/again.png" "$shot"
     done
     [[ -n $settled ]] || fail "the window never settled"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
     # Gone from the screen before the next start looks for its window.
     for _ in $(seq 100); do
         [[ -z $(xdotool search --onlyvisible --name 'Karvo1.1' 2>/dev/null) ]] && return 0

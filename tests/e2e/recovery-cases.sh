@@ -135,8 +135,7 @@ case_recovery_after_kill() {
     click_point 16 16
     wait_journal 3
     board_shot "$work/before.png"
-    kill -9 "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_karvo -KILL "$pid"
 
     # A start with a file opens it as always, and keeps the journal.
     start_karvo "$work/game.krv"
@@ -146,7 +145,7 @@ case_recovery_after_kill() {
     keys Left
     wait_board_changed "$work/opened.png"
     ! box_window 10 >/dev/null 2>&1 || fail "a start with a file offered recovery"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
     [[ -n $(journal_files) ]] || fail "the journal went with a start with a file"
 
     start_karvo
@@ -156,20 +155,19 @@ case_recovery_after_kill() {
     keys ctrl+s
     wait_count "$work/game.krv" 3
     wait_no_journal
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 
     # With No, the journal is gone and the start is as today.
     start_karvo
     board_shot "$work/empty.png"
     click_point 4 16
     wait_journal 1
-    kill -9 "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_karvo -KILL "$pid"
     start_karvo
     answer alt+n
     wait_no_journal
     wait_board "$work/empty.png" "an empty board"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }
 
 case_two_killed_give_two_offers() {
@@ -187,8 +185,7 @@ case_two_killed_give_two_offers() {
     [[ $(journal_files | wc -l) == 2 ]] || fail "two programs, not two journals"
     # The board took the click, so no offer stood in front of it.
     ! box_window 10 >/dev/null 2>&1 || fail "a running program's journal was offered"
-    kill -9 "$first" "$pid"
-    wait "$first" "$pid" 2>/dev/null || true
+    end_karvo -KILL "$first" "$pid"
     start_karvo
     answer alt+n
     answer alt+n
@@ -197,7 +194,7 @@ case_two_killed_give_two_offers() {
     click_point 4 4
     wait_journal 1
     ! box_window 10 >/dev/null 2>&1 || fail "a third offer"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }
 
 case_clean_ends_leave_no_journal() {
@@ -230,7 +227,7 @@ case_clean_ends_leave_no_journal() {
     start_karvo
     click_point 4 4
     wait_journal 1
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
     [[ -n $(journal_files) ]] || fail "a signal's end lost the unsaved game"
 }
 
@@ -267,7 +264,7 @@ case_full_disk_leaves_play_alone() {
     # The writer has been through the failed writes before this one: whatever
     # they had to say would show by now.
     ! box_window 10 >/dev/null 2>&1 || fail "a message on a full disk"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }
 
 case_board_keys_and_wheel() {
@@ -317,7 +314,7 @@ case_board_keys_and_wheel() {
     xdotool mousemove --window "$wid" 370 360 click 4
     keys F6 Left
     wait_board "$work/left.png" "one move back after the info panel's keys"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }
 
 wait_board_changed() {
@@ -339,8 +336,7 @@ case_foreign_state_folder_is_not_used() {
     start_karvo "$work/theirs.krv"
     click_point 10 10
     wait_journal 2
-    kill -9 "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_karvo -KILL "$pid"
     if [[ $(id -u) == 0 ]]; then
         chown -R 65534:65534 "$XDG_STATE_HOME"
     fi
@@ -352,7 +348,7 @@ case_foreign_state_folder_is_not_used() {
     ! box_window 10 >/dev/null 2>&1 || fail "a copy in a folder others may write was offered"
     [[ $(ls -la "$journals") == "$before" ]] || fail "the folder changed: $(ls -la "$journals")"
     grep -q "no recovery copy is kept" "$work/karvo.log" || fail "no line said why"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
     [[ $(count_of "$work/theirs.krv") == 1 ]] || fail "their file changed"
 }
 
@@ -369,13 +365,12 @@ case_link_at_the_copys_name_is_replaced() {
     [[ -f $journal && ! -L $journal ]] || fail "the link stayed"
     wait_journal 2
     [[ $(cat "$work/precious") == precious ]] || fail "the link's target was written"
-    kill -9 "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_karvo -KILL "$pid"
     start_karvo
     answer Return
     click_point 16 16
     wait_journal 3   # the recovered game, two moves and one more
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }
 
 # The game's file written by another program after the kill: Yes brings the
@@ -385,8 +380,7 @@ case_changed_file_comes_back_untitled() {
     start_karvo "$work/game.krv"
     click_point 10 10
     wait_journal 3
-    kill -9 "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_karvo -KILL "$pid"
     record "$work/game.krv" 1 1 1 2 1 3 1 4 1 5 1 6 1 7 1 8 1 9 1 10 1 11 1 12
     start_karvo
     answer Return   # Yes
@@ -403,7 +397,7 @@ case_changed_file_comes_back_untitled() {
     xdotool windowactivate --sync "$dialog" key Escape
     [[ $(count_of "$work/game.krv") == 12 ]] || fail "the other program's moves were lost"
     wait_journal 3
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }
 
 # A stone on the longest record a file may claim: the copy is offered again
@@ -413,8 +407,7 @@ case_game_past_the_bound_is_kept_and_opens() {
     start_karvo "$work/long.krv"
     click_point 4 4
     wait_journal $(( (1 << 20) + 1 ))
-    kill -9 "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_karvo -KILL "$pid"
     start_karvo
     answer Return
     keys ctrl+s
@@ -424,8 +417,8 @@ case_game_past_the_bound_is_kept_and_opens() {
     done
     [[ $(od -An -tu4 -j 2 -N4 "$work/long.krv" | tr -d ' ') == $(( (1 << 20) + 1 )) ]] || fail "not saved"
     wait_no_journal
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
     start_karvo "$work/long.krv"
     ! box_window 30 >/dev/null 2>&1 || fail "the saved game did not open"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }

@@ -40,5 +40,5 @@ case_lock_keys_light_their_panes() {
     wait_lock_panes_changed "$work/caps.png" "Num Lock"
     keys Caps_Lock Num_Lock
     wait_lock_panes "$work/off.png" "every key off again"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }

@@ -43,7 +43,7 @@ case_boxes_sit_in_the_middle() {
         centred "$x" "$middle" || fail "refusal $refusal centred at $x, the window at $middle"
         answer Return
     done
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }
 
 # The root window's pixels under the 编辑 menu's popup, once two shots agree.
@@ -73,7 +73,7 @@ case_disabled_menu_items_show_as_current() {
     edit_menu_shot "$work/menu-second.png"
     same "$work/menu-first.png" "$work/menu-second.png" && fail "the second item does not show as current"
     xdotool key Escape
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }
 
 # The window of Ctrl+G's question, once it shows. Found by its UTF-8 title: in
@@ -117,7 +117,7 @@ case_goto_takes_the_number_typed_or_none() {
     xdotool windowactivate --sync "$dialog" key ctrl+a type 12
     xdotool key Return
     wait_board "$work/end.png" "move 12 after Ctrl+G"
-    kill "$pid" && wait "$pid" 2>/dev/null || true
+    end_karvo "$pid"
 }
 
 # A display whose socket is there but whose server never answers (stopped,
@@ -197,6 +197,7 @@ case_recent_files_of_several_karvos() {
     local first=$wid first_pid=$pid
     wait_recent_list "File1=$work/a1.krv File2=$work/a0.krv "
     start_karvo "$work/b1.krv"
+    local second_pid=$pid
     wait_recent_list "File1=$work/b1.krv File2=$work/a1.krv File3=$work/a0.krv "
     start_karvo "$work/b2.krv"
     wait_recent_list "File1=$work/b2.krv File2=$work/b1.krv File3=$work/a1.krv File4=$work/a0.krv "
@@ -211,6 +212,5 @@ case_recent_files_of_several_karvos() {
     done
     xdotool key 2
     wait_recent_list "File1=$work/a0.krv File2=$work/b2.krv File3=$work/b1.krv File4=$work/a1.krv "
-    kill "$first_pid" 2>/dev/null || true
-    end_own "${pids[@]}"
+    end_karvo "$first_pid" "$second_pid" "$pid"
 }

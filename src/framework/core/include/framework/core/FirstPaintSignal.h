@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
-// For the start-up benchmark (the program and its bare-window floor alike):
-// tells the descriptor named by KARVO_FIRST_PAINT_FD,
-// with one byte, that the first frame has been painted. Nothing without it.
+// Tells the descriptor named by KARVO_FIRST_PAINT_FD, with one byte, that the
+// first frame has been painted: the start-up benchmark (the program and its
+// bare-window floor alike) times the start by it, and the end-to-end tests
+// wait for it before they look for the window. Nothing without it.
 inline void SignalFirstPaint()
 {
     const char* pszFd = std::getenv("KARVO_FIRST_PAINT_FD");
