@@ -58,6 +58,8 @@ void CStoneStrings::Clear()
     }
     m_lastKeyHolder = kNoNode;
     m_nCount = 0;
+    m_nPassStrings = 0;
+    m_bPassInNodes = false;
     m_nLiveNodes = 0;
     m_nGarbage = 0;
     m_nextKey = 0;
@@ -87,12 +89,19 @@ void CStoneStrings::SetListLimit(std::size_t nEntries)
 bool CStoneStrings::Lists(StringId id, BoardPoint p) const
 {
     Built();
+    if (id >> 32 == kPassCountNode)
+        return p == PassPoint;
     return IsInGrid(p) && ListsCell(m_nodes[static_cast<std::size_t>(id >> 32)], CellIndex(p));
 }
 
 CellSet CStoneStrings::CellsOf(StringId id) const
 {
     Built();
+    if (id >> 32 == kPassCountNode) {
+        CellSet set;
+        set.Set(kPassCell);
+        return set;
+    }
     const Node& n = m_nodes[static_cast<std::size_t>(id >> 32)];
     if (n.cellSet != kNoCellSet)
         return m_cellSets[n.cellSet];
@@ -112,6 +121,8 @@ std::vector<CStoneStrings::StringId> CStoneStrings::Order() const
     std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
     std::vector<StringId> order;
     order.reserve(static_cast<std::size_t>(m_nCount));
+    for (std::int64_t i = 0; i < m_nPassStrings; ++i)
+        order.push_back(StringId{kPassCountNode} << 32 | i);
     for (const NodeId id : live)
         for (std::int32_t i = 0; i < m_nodes[id].stringCount; ++i)
             order.push_back(StringId{id} << 32 | i);
@@ -123,6 +134,8 @@ CStoneStrings::StringId CStoneStrings::FirstListing(BoardPoint p)
     Build();
     if (!IsInGrid(p))
         return kNone;
+    if (p == PassPoint && m_nPassStrings > 0)
+        return StringId{kPassCountNode} << 32;
     const NodeId id = First(CellIndex(p));
     return id == kNoNode ? kNone : StringId{id} << 32;
 }
@@ -501,7 +514,50 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
     Build();
     const int cell = CellIndex(p);
     const bool inside = static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3;
-    Merge(cell, inside ? MatchingInside(grid, cell, grid[cell]) : MatchingAtEdge(grid, p, grid[cell]));
+    if (inside)
+        Merge(cell, MatchingInside(grid, cell, grid[cell]));
+    else
+        MergeAtEdge(grid, p, grid[cell]);
+}
+
+// The frame and the pass point: the counted pass strings (invariant 8) are met here only.
+void CStoneStrings::MergeAtEdge(const StoneColor* grid, BoardPoint p, StoneColor v)
+{
+    const int cell = CellIndex(p);
+    const unsigned matching = MatchingAtEdge(grid, p, v);
+    if (!m_bPassInNodes) {
+        if (cell == kPassCell) {
+            if (matching == 0) {
+                ++m_nPassStrings;
+                ++m_nCount;
+                return;
+            }
+            // It may join the string of a frame cell beside it, a node that then lists it.
+            if (m_slotCount[kPassUp] != 0 || m_slotCount[kPassLeft] != 0)
+                PassStringsToNodes();
+        } else if (m_nPassStrings > 0 && (cell == kPassUp || cell == kPassLeft) && grid[kPassCell] == v) {
+            // A frame cell beside it takes in the first pass string.
+            PassStringsToNodes();
+        }
+    }
+    Merge(cell, matching);
+}
+
+// The counted pass strings become one run at the tail. No node lists the pass
+// point yet, so among those that will they stay first, as they were.
+void CStoneStrings::PassStringsToNodes()
+{
+    m_bPassInNodes = true;
+    if (m_nPassStrings == 0)
+        return;
+    if (m_nextKey >= m_keyLimit)
+        Compact();
+    const NodeId id = NewNode(kPassCell, m_nextKey);
+    m_nodes[id].stringCount = static_cast<std::int32_t>(m_nPassStrings);
+    m_nextKey += static_cast<std::uint32_t>(m_nPassStrings);
+    m_nPassStrings = 0;
+    Push(kPassCell, id);
+    m_lastKeyHolder = id;
 }
 
 // One loop for a whole stretch, so that the join is inlined into it rather than
@@ -518,7 +574,10 @@ std::int32_t CStoneStrings::PlaceAndMerge(StoneColor* grid, const BoardPoint* mo
         const StoneColor v = ColorValueOfMove(i + 1);
         grid[cell] = v;
         const bool inside = static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3;
-        Merge(cell, inside ? MatchingInside(grid, cell, v) : MatchingAtEdge(grid, p, v));
+        if (inside) [[likely]]
+            Merge(cell, MatchingInside(grid, cell, v));
+        else
+            MergeAtEdge(grid, p, v);
         lastInGrid = i;
     }
     return lastInGrid;
@@ -558,6 +617,11 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
     if (!IsInGrid(p))
         return emptied;
     const int cell = CellIndex(p);
+    if (cell == kPassCell && m_nPassStrings > 0) {
+        emptied.Set(kPassCell);
+        m_nCount -= m_nPassStrings;
+        m_nPassStrings = 0;
+    }
     // Every live string that lists the cell is reached from its listing.
     std::vector<NodeId> listed;
     if (IsHeap(cell)) {
@@ -612,6 +676,11 @@ void CStoneStrings::LoadImage(const Image& image)
             const int cell = head & ~kRunMark;
             const auto count = static_cast<std::int32_t>(image[i] | std::uint32_t{image[i + 1]} << 16);
             i += 2;
+            if (cell == kPassCell && !m_bPassInNodes) {
+                m_nPassStrings += count;
+                m_nCount += count;
+                continue;
+            }
             const NodeId id = NewNode(cell, m_nextKey);
             m_nodes[id].stringCount = count;
             m_nextKey += static_cast<std::uint32_t>(count);
@@ -620,6 +689,15 @@ void CStoneStrings::LoadImage(const Image& image)
             m_lastKeyHolder = id;
             continue;
         }
+        if (head == 1 && image[i] == kPassCell && !m_bPassInNodes) {
+            ++m_nPassStrings;
+            ++m_nCount;
+            ++i;
+            continue;
+        }
+        // The counted ones go before the first node that lists the pass point.
+        if (!m_bPassInNodes && std::find(&image[i], &image[i] + head, kPassCell) != &image[i] + head)
+            PassStringsToNodes();
         const NodeId id = NewNode(image[i], m_nextKey++);
         for (std::size_t k = 1; k < head; ++k)
             AddCell(id, image[i + k]);

@@ -32,6 +32,8 @@ void CStoneStrings::SwapStrings(CStoneStrings& other)
     std::swap(m_heaps, other.m_heaps);
     std::swap(m_lastKeyHolder, other.m_lastKeyHolder);
     std::swap(m_nCount, other.m_nCount);
+    std::swap(m_nPassStrings, other.m_nPassStrings);
+    std::swap(m_bPassInNodes, other.m_bPassInNodes);
     std::swap(m_nLiveNodes, other.m_nLiveNodes);
     std::swap(m_nGarbage, other.m_nGarbage);
     std::swap(m_nextKey, other.m_nextKey);
@@ -49,6 +51,12 @@ CStoneStrings::Image CStoneStrings::SaveImage() const
             live.push_back(id);
     std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
     Image image;
+    // Counted pass strings first, as Order() gives them; loading counts them again.
+    if (m_nPassStrings > 0) {
+        const auto count = static_cast<std::uint32_t>(m_nPassStrings);
+        image.insert(image.end(), {static_cast<std::uint16_t>(kRunMark | kPassCell), static_cast<std::uint16_t>(count),
+                                   static_cast<std::uint16_t>(count >> 16)});
+    }
     for (const NodeId id : live) {
         const Node& n = m_nodes[id];
         if (n.stringCount > 1) {

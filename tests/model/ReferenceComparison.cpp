@@ -80,29 +80,62 @@ std::string DifferenceFromReference(CKarvoDoc& doc, const CReferenceGame& ref, b
     const std::vector<CStoneStrings::StringId> order = doc.Strings().Order();
     if (order.size() != ref.strings.size() || doc.Strings().Count() != static_cast<std::int64_t>(order.size()))
         return Differs("the number of strings", order.size(), ref.strings.size());
-    // What a walk from the head finds first for each cell, from the reference's strings.
-    std::array<int, kGridCells> firstListing;
-    firstListing.fill(-1);
-    int position = 0;
-    auto it = ref.strings.begin();
+    // Strings listing only the pass point may stand anywhere among the strings
+    // that do not list it: they list no other cell, so no search but one of the
+    // pass point meets them, and a removal takes them all. What operations can
+    // see is the order of the strings that list some other cell, and the order
+    // of those that list the pass point; both are compared, as sets of points.
+    CellSet passOnly;
+    passOnly.Set(CellIndex(PassPoint));
+    struct Listed
+    {
+        std::vector<CellSet> others, atPass;   // head to tail
+    };
+    const auto split = [&](const CellSet& cells, Listed& into) {
+        if (cells != passOnly)
+            into.others.push_back(cells);
+        if (cells.Test(CellIndex(PassPoint)))
+            into.atPass.push_back(cells);
+    };
+    Listed got, want;
+    std::vector<int> otherIndex;   // per position in order, its index among the others, or -1
     for (const CStoneStrings::StringId id : order) {
-        CellSet want;
-        for (BoardPoint p : *it++)
-            want.Set(CellIndex(p));
-        const CellSet got = doc.Strings().CellsOf(id);
-        if (got != want)
-            return "string " + std::to_string(position) + " of " + std::to_string(order.size()) + " lists " +
-                   Text(got) + ", the reference's " + Text(want);
-        if (everySearch)
-            want.ForEach([&](int cell) {
-                if (firstListing[cell] < 0)
-                    firstListing[cell] = position;
-            });
-        ++position;
+        const CellSet cells = doc.Strings().CellsOf(id);
+        otherIndex.push_back(cells == passOnly ? -1 : static_cast<int>(got.others.size()));
+        split(cells, got);
     }
+    for (const auto& points : ref.strings) {
+        CellSet cells;
+        for (BoardPoint p : points)
+            cells.Set(CellIndex(p));
+        split(cells, want);
+    }
+    const auto compare = [&](const char* what, const std::vector<CellSet>& g, const std::vector<CellSet>& w) -> std::string {
+        if (g.size() != w.size())
+            return std::string("the number of strings ") + what + " is " + std::to_string(g.size()) +
+                   ", the reference's " + std::to_string(w.size());
+        for (std::size_t i = 0; i < g.size(); ++i)
+            if (g[i] != w[i])
+                return "string " + std::to_string(i) + " of those " + what + " lists " + Text(g[i]) +
+                       ", the reference's " + Text(w[i]);
+        return {};
+    };
+    if (std::string err = compare("listing more than the pass point", got.others, want.others); !err.empty())
+        return err;
+    if (std::string err = compare("listing the pass point", got.atPass, want.atPass); !err.empty())
+        return err;
     if (!everySearch)
         return {};
 
+    // What a walk from the head finds first for each cell, among the others;
+    // at the pass point, the first string listing it.
+    std::array<int, kGridCells> firstListing;
+    firstListing.fill(-1);
+    for (std::size_t i = 0; i < want.others.size(); ++i)
+        want.others[i].ForEach([&](int cell) {
+            if (firstListing[cell] < 0)
+                firstListing[cell] = static_cast<int>(i);
+        });
     // Identifiers need not be small or dense (a run's strings share a node).
     std::unordered_map<CStoneStrings::StringId, int> positionOf;
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -110,10 +143,23 @@ std::string DifferenceFromReference(CKarvoDoc& doc, const CReferenceGame& ref, b
     for (int cell = 0; cell < kGridCells; ++cell) {
         const auto id = CKarvoDocTestAccess::Strings(doc).FirstListing(PointOfCell(cell));
         const auto at = positionOf.find(id);
-        const int got = id == CStoneStrings::kNone ? -1 : at == positionOf.end() ? -2 : at->second;
-        if (got != firstListing[cell])
+        if (cell == CellIndex(PassPoint)) {
+            // The first of those listing it: no earlier one in the order lists it.
+            const bool none = want.atPass.empty();
+            bool first = at != positionOf.end();
+            for (int i = 0; first && i < at->second; ++i)
+                first = !doc.Strings().CellsOf(order[static_cast<std::size_t>(i)]).Test(cell);
+            if (none ? id != CStoneStrings::kNone
+                     : !first || doc.Strings().CellsOf(id) != want.atPass.front())
+                return "the first string listing the pass point is not the reference's";
+            continue;
+        }
+        const int found = id == CStoneStrings::kNone ? -1
+                          : at == positionOf.end()   ? -2
+                                                     : otherIndex[static_cast<std::size_t>(at->second)];
+        if (found != firstListing[cell])
             return "the first string listing " + Text(PointOfCell(cell)) + " is " +
-                   (got == -2 ? std::string("one not in the list") : std::to_string(got)) + ", the reference's " +
+                   (found == -2 ? std::string("one not in the list") : std::to_string(found)) + ", the reference's " +
                    std::to_string(firstListing[cell]);
     }
     return {};

@@ -148,11 +148,18 @@ TEST(StoneStrings, PassesAndNullMovesAtThePassPoint)
     g.doc.PlayPass();
     EXPECT_EQ(g.doc.Strings().Count(), 1);
     g.doc.PlayNullMoves(1);
-    EXPECT_EQ(StringsOf(g.doc), (Strings{{{3, 3}}, {PassPoint}}));
+    // Where a string of the pass point alone stands among the others no search
+    // can tell: it lists no other cell.
+    auto strings = StringsOf(g.doc);
+    std::sort(strings.begin(), strings.end());
+    EXPECT_EQ(strings, (Strings{{{3, 3}}, {PassPoint}}));
     g.doc.PlayPass();
     g.doc.PlayPass();
     EXPECT_EQ(g.doc.Strings().Count(), 4);
-    EXPECT_EQ(FirstListingIndex(g.doc, PassPoint), 1);
+    EXPECT_EQ(g.doc.StringAt(PassPoint), (std::vector<BoardPoint>{PassPoint}));
+    EXPECT_EQ(g.doc.StringAt({3, 3}), (std::vector<BoardPoint>{{3, 3}}));
+    g.doc.RemoveStringAt(PassPoint);   // all three at once
+    EXPECT_EQ(StringsOf(g.doc), (Strings{{{3, 3}}}));
 }
 
 // Strings of one cell played again and again in a row are held together; joins and

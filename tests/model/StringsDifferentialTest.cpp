@@ -152,6 +152,54 @@ TEST(StringsDifferential, RandomRecordsReplayedWithRemovalsBetween)
     }
 }
 
+// Strings of the pass point alone are counted until the frame beside it takes one
+// in or the pass point joins a frame string; from then on, and in strings rebuilt
+// from kept ones on either side of that, every search of it finds what the list
+// finds. Records of passes and frame entries, replayed with strings kept at every
+// entry, stepped back over and played on.
+TEST(StringsDifferential, PassStringsMeetTheFrameBesideThePassPoint)
+{
+    const BoardPoint up{20, 21}, left{21, 20};
+    const std::vector<std::vector<BoardPoint>> records = {
+        {PassPoint, {1, 1}, up},                              // the first pass string takes the frame cell in
+        {PassPoint, PassPoint, PassPoint, {1, 1}, left, PassPoint, PassPoint},
+        {up, {1, 1}, PassPoint, {2, 2}, PassPoint, PassPoint},   // the pass point joins the frame's string
+        {PassPoint, {1, 1}, PassPoint, up, PassPoint, left, PassPoint, {2, 2}, PassPoint, {20, 20}, left},
+        {{19, 21}, PassPoint, up, PassPoint, {2, 2}, left, PassPoint, PassPoint, up},
+    };
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const int length = static_cast<int>(records[r].size());
+        for (int spacing = 1; spacing <= 4; ++spacing) {
+            for (int n = length - 1; n >= 0; --n) {
+                const std::string where = "record " + std::to_string(r) + " spacing " + std::to_string(spacing);
+                CKarvoDoc doc;
+                doc.OnNewDocument();
+                doc.SetReplaySpacing(spacing, 1 << 12);
+                CReferenceGame ref;
+                doc.LoadRecord(records[r]);
+                ref.moves = records[r];
+                doc.GoToEnd();
+                ref.GoToEnd();
+                ExpectSameState(doc, ref, true, where + " end");
+                doc.GoToMove(n);   // as stepping back one at a time
+                for (int i = n; i < length; ++i)
+                    ref.StepBack();
+                ExpectSameState(doc, ref, true, where + " at " + std::to_string(n));
+                doc.PlayPass();
+                ref.PlayPass();
+                doc.PlayNullMoves(1);
+                ref.PlayNull();
+                ExpectSameState(doc, ref, true, where + " played on from " + std::to_string(n));
+                doc.RemoveStringAt(PassPoint);
+                ref.Remove(PassPoint);
+                ExpectSameState(doc, ref, true, where + " pass point removed at " + std::to_string(n));
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // The comparison these tests and the record fuzzer rest on names each kind of
 // difference, and only real ones.
 TEST(StringsDifferential, TheComparisonNamesTheFirstDifference)
@@ -175,9 +223,14 @@ TEST(StringsDifferential, TheComparisonNamesTheFirstDifference)
         {"the last colour", [](CKarvoDoc&, CReferenceGame& r) { r.lastColor = "白"; },
          "the last colour is \"黑\", the reference's \"白\""},
         {"a string's points", [](CKarvoDoc&, CReferenceGame& r) { r.strings.back().push_back({9, 9}); },
-         "string 3 of 4 lists {(21, 21)}, the reference's {(9, 9) (21, 21)}"},
+         "the number of strings listing more than the pass point is 3, the reference's 4"},
         {"the order", [](CKarvoDoc&, CReferenceGame& r) { r.strings.splice(r.strings.end(), r.strings, r.strings.begin()); },
-         "string 0 of 4 lists {(3, 3) (4, 3)}, the reference's {(3, 4) (4, 4)}"},
+         "string 0 of those listing more than the pass point lists {(3, 3) (4, 3)}, the reference's {(3, 4) (4, 4)}"},
+        // No search but one of the pass point meets a string of it alone.
+        {"a pass string's place", [](CKarvoDoc&, CReferenceGame& r) { r.strings.splice(r.strings.begin(), r.strings, std::prev(r.strings.end())); },
+         ""},
+        {"a pass string fewer", [](CKarvoDoc&, CReferenceGame& r) { r.strings.pop_back(); r.strings.push_back({{9, 9}}); },
+         "the number of strings listing more than the pass point is 3, the reference's 4"},
         {"a string fewer", [](CKarvoDoc&, CReferenceGame& r) { r.strings.pop_back(); },
          "the number of strings is 4, the reference's 3"},
     };

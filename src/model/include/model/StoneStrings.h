@@ -73,6 +73,15 @@ struct CellSet
 //  7. Storage. Removed and joined nodes are garbage until a compaction renumbers
 //     the live ones; it runs before a join once garbage outgrows the live nodes,
 //     so a parent walk stays short and memory follows the live strings.
+//  8. Pass strings. Strings listing only the pass point are held as a count,
+//     not as nodes, until a node may come to list the pass point (only entries
+//     of a record on the frame beside it make one); then they become one run
+//     at the tail, and later ones are nodes, until Clear. Order() gives the
+//     counted strings first. No operation can tell: they list no other cell,
+//     so only a search of the pass point (from the frame beside it) or a
+//     removal there meets them, and while they are counted no node lists it.
+//     Among the strings that list the pass point the order is kept. So passes
+//     and null moves cost no node, and kept images stay small.
 class CStoneStrings
 {
 public:
@@ -123,7 +132,7 @@ public:
     Image SaveImage() const;
     void LoadImage(const Image& image);
     // A cheap upper bound of the image's size in bytes, short of a big string's cells.
-    std::size_t ImageBytesEstimate() const { return static_cast<std::size_t>(m_nLiveNodes) * 12 + 2; }
+    std::size_t ImageBytesEstimate() const { return static_cast<std::size_t>(m_nLiveNodes) * 12 + 8; }
 
     // Joins the stone in the cell of p with its matching neighbours; the caller has
     // written the cell already. Reads only cells inside the grid; p must be inside it.
@@ -138,7 +147,8 @@ public:
     CellSet RemoveListing(BoardPoint p);
 
     // Inspection (tests, diagnostics): strings head to tail, their points, searches.
-    // Ids stay valid until the next change.
+    // Ids stay valid until the next change. Strings listing only the pass point
+    // may come first rather than in their place (invariant 8).
     std::int64_t Count() const { return Built().m_nCount; }
     bool IsEmpty() const { return Count() == 0; }
     std::vector<StringId> Order() const;
@@ -214,6 +224,13 @@ private:
     bool IsLive(const Node& n) const { return n.stringCount > 0; }
     bool IsHeap(int cell) const { return m_slotCount[cell] == kHeapListing; }
     static unsigned MatchingAtEdge(const StoneColor* grid, BoardPoint p, StoneColor v);
+    void MergeAtEdge(const StoneColor* grid, BoardPoint p, StoneColor v);
+    void PassStringsToNodes();
+    // The id Order() gives the strings still counted (invariant 8).
+    static constexpr NodeId kPassCountNode = 0x7FFFFFFF;
+    static constexpr int kPassCell = CellIndex(PassPoint);
+    static constexpr int kPassUp = kPassCell - kGridSize;   // its neighbours inside the grid
+    static constexpr int kPassLeft = kPassCell - 1;
     void Merge(int cell, unsigned matching);
     // Whether compaction is due (invariant 7); told after every change that makes
     // garbage or drops a live node. Due, it lowers the key limit each join checks.
@@ -269,7 +286,9 @@ private:
     std::array<std::uint8_t, kGridCells> m_slotCount{};
     std::array<CKeyHeap<Entry>, kGridCells> m_heaps;
     NodeId m_lastKeyHolder = kNoNode;   // the node given the latest key, while it holds it
-    std::int64_t m_nCount = 0;          // strings
+    std::int64_t m_nCount = 0;          // strings, counted pass strings included
+    std::int64_t m_nPassStrings = 0;    // strings listing only the pass point, held as a count
+    bool m_bPassInNodes = false;        // nodes may list the pass point: none are counted any more
     std::int64_t m_nLiveNodes = 0;
     std::int64_t m_nGarbage = 0;        // removed and joined nodes
     std::uint32_t m_nextKey = 0;
