@@ -524,7 +524,10 @@ void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 void CStoneStrings::MergeAtEdge(const StoneColor* grid, BoardPoint p, StoneColor v)
 {
     const int cell = CellIndex(p);
-    const unsigned matching = MatchingAtEdge(grid, p, v);
+    // The pass point, most edge entries by far, has its up and left neighbours only.
+    const unsigned matching = cell == kPassCell
+                                  ? static_cast<unsigned>(grid[kPassUp] == v) | static_cast<unsigned>(grid[kPassLeft] == v) << 2
+                                  : MatchingAtEdge(grid, p, v);
     if (!m_bPassInNodes) {
         if (cell == kPassCell) {
             if (matching == 0) {
