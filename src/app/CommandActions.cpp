@@ -9,7 +9,7 @@ namespace {
 
 // The item's text as the menu shows it. A label without a key text of its own
 // gets an empty one: Qt would otherwise print the first key at its right, and
-// the specified items say nothing of keys they do not name.
+// the menus show no key that an item does not name itself.
 QString MenuText(const char* pszText, bool bHasKeys)
 {
     QString text = QString::fromUtf8(pszText);

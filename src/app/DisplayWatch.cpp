@@ -37,27 +37,31 @@ void CDisplayWatch::Watch()
 bool CDisplayWatch::ServerAnswers(std::chrono::milliseconds wait)
 {
 #ifdef KARVO_HAVE_XCB
-    // The connection is made on a thread of its own, which may never come
-    // back: what it finds is shared with it, not owned by this call.
-    struct CProbe
-    {
-        std::mutex mutex;
-        std::condition_variable answered;
-        bool bAnswered = false;
-    };
-    auto pProbe = std::make_shared<CProbe>();
-    std::thread([pProbe] {
-        xcb_disconnect(xcb_connect(nullptr, nullptr));
-        {
-            const std::lock_guard lock(pProbe->mutex);
-            pProbe->bAnswered = true;
-        }
-        pProbe->answered.notify_all();
-    }).detach();
-    std::unique_lock lock(pProbe->mutex);
-    return pProbe->answered.wait_for(lock, wait, [&pProbe] { return pProbe->bAnswered; });
+    return FinishesWithin([] { xcb_disconnect(xcb_connect(nullptr, nullptr)); }, wait);
 #else
     (void)wait;
     return true;
 #endif
+}
+
+bool CDisplayWatch::FinishesWithin(std::function<void()> fnWork, std::chrono::milliseconds wait)
+{
+    // Shared with the thread, not owned by this call, since the thread may stay.
+    struct CRun
+    {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool bFinished = false;
+    };
+    auto pRun = std::make_shared<CRun>();
+    std::thread([pRun, fnWork = std::move(fnWork)] {
+        fnWork();
+        {
+            const std::lock_guard lock(pRun->mutex);
+            pRun->bFinished = true;
+        }
+        pRun->finished.notify_all();
+    }).detach();
+    std::unique_lock lock(pRun->mutex);
+    return pRun->finished.wait_for(lock, wait, [&pRun] { return pRun->bFinished; });
 }

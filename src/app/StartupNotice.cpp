@@ -7,12 +7,8 @@
 #endif
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -95,22 +91,6 @@ void CStartupNotice::Complete()
 #ifdef KARVO_HAVE_XCB
     // A server that never answers would hold the end of the program: the
     // message goes from a thread of its own, waited for a little while.
-    struct CSend
-    {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool bDone = false;
-    };
-    auto pSend = std::make_shared<CSend>();
-    std::thread([pSend, strMessage] {
-        SendOnDisplay(strMessage);
-        {
-            const std::lock_guard lock(pSend->mutex);
-            pSend->bDone = true;
-        }
-        pSend->done.notify_all();
-    }).detach();
-    std::unique_lock lock(pSend->mutex);
-    pSend->done.wait_for(lock, CDisplayWatch::kAnswerWait, [&pSend] { return pSend->bDone; });
+    CDisplayWatch::FinishesWithin([strMessage] { SendOnDisplay(strMessage); }, CDisplayWatch::kAnswerWait);
 #endif
 }

@@ -3,11 +3,7 @@
 
 #include <algorithm>
 
-// Drops the nodes that only heap entries and links still name: every entry is
-// resolved to its live string, one entry per string and cell, and the live
-// strings are renumbered in list order with dense keys. Runs between joins only,
-// so no search sees it; amortised over the joins that made the garbage.
-void CStoneStrings::Compact()
+std::vector<CStoneStrings::NodeId> CStoneStrings::LiveInListOrder() const
 {
     std::vector<NodeId> live;
     live.reserve(static_cast<std::size_t>(m_nLiveNodes));
@@ -15,6 +11,16 @@ void CStoneStrings::Compact()
         if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
             live.push_back(id);
     std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
+    return live;
+}
+
+// Drops the nodes that only heap entries and links still name: every entry is
+// resolved to its live string, one entry per string and cell, and the live
+// strings are renumbered in list order with dense keys. Runs between joins only,
+// so no search sees it; amortised over the joins that made the garbage.
+void CStoneStrings::Compact()
+{
+    const std::vector<NodeId> live = LiveInListOrder();
 
     std::vector<NodeId> renumbered(m_nodes.size(), kNoNode);
     std::vector<Node> nodes;

@@ -44,12 +44,7 @@ void CStoneStrings::SwapStrings(CStoneStrings& other)
 CStoneStrings::Image CStoneStrings::SaveImage() const
 {
     Built();
-    std::vector<NodeId> live;
-    live.reserve(static_cast<std::size_t>(m_nLiveNodes));
-    for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id)
-        if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
-            live.push_back(id);
-    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
+    const std::vector<NodeId> live = LiveInListOrder();
     Image image;
     // Counted pass strings first, as Order() gives them; loading counts them again.
     if (m_nPassStrings > 0) {

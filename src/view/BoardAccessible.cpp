@@ -41,19 +41,30 @@ int IndexOfPoint(BoardPoint p)
 
 class CBoardAccessible;
 
-// A row or column header: the panel's y of a row, its x of a column.
-class CHeaderAccessible final : public QAccessibleInterface
+// A part of the board's table with no object and no children of its own.
+class CBoardLeafAccessible : public QAccessibleInterface
 {
 public:
-    CHeaderAccessible(CBoardAccessible* pBoard, bool bColumn, int nIndex)
-        : m_pBoard(pBoard), m_bColumn(bColumn), m_nIndex(nIndex) {}
-    bool isValid() const override;
+    explicit CBoardLeafAccessible(CBoardAccessible* pBoard) : m_pBoard(pBoard) {}
     QObject* object() const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    CBoardAccessible* m_pBoard;
+};
+
+// A row or column header: the panel's y of a row, its x of a column.
+class CHeaderAccessible final : public CBoardLeafAccessible
+{
+public:
+    CHeaderAccessible(CBoardAccessible* pBoard, bool bColumn, int nIndex)
+        : CBoardLeafAccessible(pBoard), m_bColumn(bColumn), m_nIndex(nIndex) {}
+    bool isValid() const override;
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name)
@@ -61,31 +72,22 @@ public:
         const CentreRelative c = ToCentreRelative({kBoardFirst + m_nIndex, kBoardFirst + m_nIndex});
         return Num(m_bColumn ? c.x : c.y);
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return m_bColumn ? QAccessible::ColumnHeader : QAccessible::RowHeader; }
     QAccessible::State state() const override { return {}; }
 
 private:
-    CBoardAccessible* m_pBoard;
     bool m_bColumn;
     int m_nIndex;
 };
 
 // One point of the board: a cell of the table, named by its coordinates and content.
-class CPointAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface
+class CPointAccessible final : public CBoardLeafAccessible, public QAccessibleTableCellInterface
 {
 public:
-    CPointAccessible(CBoardAccessible* pBoard, BoardPoint p) : m_pBoard(pBoard), m_point(p) {}
+    CPointAccessible(CBoardAccessible* pBoard, BoardPoint p) : CBoardLeafAccessible(pBoard), m_point(p) {}
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override;
@@ -104,7 +106,6 @@ public:
     QAccessibleInterface* table() const override;
 
 private:
-    CBoardAccessible* m_pBoard;
     BoardPoint m_point;
 };
 
@@ -231,7 +232,7 @@ private:
 };
 
 bool CHeaderAccessible::isValid() const { return m_pBoard->isValid(); }
-QAccessibleInterface* CHeaderAccessible::parent() const { return m_pBoard; }
+QAccessibleInterface* CBoardLeafAccessible::parent() const { return m_pBoard; }
 QRect CHeaderAccessible::rect() const
 {
     if (!m_pBoard->Doc())
@@ -243,7 +244,6 @@ QRect CHeaderAccessible::rect() const
 }
 
 bool CPointAccessible::isValid() const { return m_pBoard->isValid() && m_pBoard->Doc(); }
-QAccessibleInterface* CPointAccessible::parent() const { return m_pBoard; }
 QAccessibleInterface* CPointAccessible::table() const { return m_pBoard; }
 QString CPointAccessible::text(QAccessible::Text t) const
 {

@@ -29,6 +29,11 @@ public:
     // (refused or failed connections answer too: Qt reports those itself).
     static bool ServerAnswers(std::chrono::milliseconds wait);
 
+    // Runs fnWork on a thread of its own, which may never come back (an X
+    // call to a server that does not answer), and returns whether it ended
+    // within the wait. What the work uses must be its own: it may outlive the call.
+    static bool FinishesWithin(std::function<void()> fnWork, std::chrono::milliseconds wait);
+
 private:
     void Watch();
 

@@ -274,6 +274,8 @@ private:
     void ToSlots(int cell);
     std::int32_t NewCellSet();
     void Compact();
+    // The live strings' roots, in list order.
+    std::vector<NodeId> LiveInListOrder() const;
 
     std::vector<Node> m_nodes;
     // Per node, one place on, its key and itself, so that the smallest value names the
