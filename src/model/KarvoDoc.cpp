@@ -25,6 +25,7 @@ void CKarvoDoc::ClearBoard()
             m_board[row][col] = ResetValueOf(row, col);
     m_strings.Clear();
     m_bReplayed = m_nCurrentMove == 0;
+    m_bUndoableRemovals = false;
     UpdateAllViews(DocChange::Position);
 }
 
@@ -51,13 +52,39 @@ void CKarvoDoc::RemoveStringAt(BoardPoint p)
 {
     if (!IsInGrid(p) || CellAt(p) == Stone::Empty)
         return;
+    if (m_bReplayed) {
+        // The first removal at a replayed position: undoable until the strings change otherwise.
+        m_strings.KeepRemovalsUndoable();
+        m_emptiedByHand.clear();
+    }
     const CellSet emptied = m_strings.RemoveListing(p);
     if (emptied.Empty())
         return;
+    m_bUndoableRemovals = m_bReplayed || (m_bUndoableRemovals && m_strings.CanUndoRemovals());
     m_bReplayed = false;
     StoneColor* grid = Grid();
-    emptied.ForEach([grid](int cell) { grid[cell] = Stone::Empty; });
+    const bool bKeep = m_bUndoableRemovals;
+    emptied.ForEach([&](int cell) {
+        if (bKeep)
+            m_emptiedByHand.push_back({static_cast<std::int16_t>(cell), grid[cell]});
+        grid[cell] = Stone::Empty;
+    });
     UpdateAllViews(DocChange::Position);
+}
+
+bool CKarvoDoc::UndoRemovalsByHand()
+{
+    if (!m_bUndoableRemovals)
+        return false;
+    m_bUndoableRemovals = false;
+    if (!m_strings.UndoRemovals())
+        return false;
+    StoneColor* grid = Grid();
+    for (auto it = m_emptiedByHand.rbegin(); it != m_emptiedByHand.rend(); ++it)
+        grid[it->cell] = it->was;
+    m_emptiedByHand.clear();
+    m_bReplayed = true;
+    return true;
 }
 
 std::vector<BoardPoint> CKarvoDoc::StringAt(BoardPoint p) const
@@ -86,6 +113,7 @@ void CKarvoDoc::RecordReplaced()
     // The board shown is no replay of the new record, unless it is the empty one.
     m_strings.BuildNow();
     m_bReplayed = m_bReplayed && m_nCurrentMove == 0;
+    m_bUndoableRemovals = false;
     m_positions.Forget();
 }
 

@@ -54,6 +54,8 @@ bool CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
 
 std::int32_t CKarvoDoc::ReplayFromStart(std::int32_t n)
 {
+    // Removals by hand undone, the position left is a replayed one to keep.
+    UndoRemovalsByHand();
     if (m_bReplayed && !m_strings.IsDeferred())
         m_positions.Park(m_strings, Grid(), m_nCurrentMove);
     const std::int32_t lastInGrid = m_positions.GridAt(Grid(), n);

@@ -66,6 +66,7 @@ void CStoneStrings::Clear()
     m_keyLimit = kLastUsableKey;
     m_mark = 0;
     m_pBuilder = nullptr;
+    ForgetRemovals();
 }
 
 void CStoneStrings::ReleaseStorage()
@@ -188,6 +189,15 @@ inline void CStoneStrings::Push(int cell, NodeId id)
         return;
     }
     PushToHeap(cell, id);
+}
+
+// A string listed at one more of its cells, as a join would list it there.
+void CStoneStrings::ListAt(int cell, NodeId id)
+{
+    if (IsHeap(cell))
+        PushToHeap(cell, id);
+    else
+        Push(cell, id);
 }
 
 // One bit per slot of the cell that names id.
@@ -512,6 +522,7 @@ unsigned CStoneStrings::MatchingAtEdge(const StoneColor* grid, BoardPoint p, Sto
 void CStoneStrings::MergeAt(const StoneColor* grid, BoardPoint p)
 {
     Build();
+    ForgetRemovals();
     const int cell = CellIndex(p);
     const bool inside = static_cast<unsigned>(p.row - 1) <= kGridSize - 3 && static_cast<unsigned>(p.col - 1) <= kGridSize - 3;
     if (inside)
@@ -568,6 +579,7 @@ void CStoneStrings::PassStringsToNodes()
 std::int32_t CStoneStrings::PlaceAndMerge(StoneColor* grid, const BoardPoint* moves, std::int32_t first, std::int32_t end)
 {
     Build();
+    ForgetRemovals();
     std::int32_t lastInGrid = -1;
     for (std::int32_t i = first; i < end; ++i) {
         const BoardPoint p = moves[i];
@@ -638,6 +650,7 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
             }
         });
         m_heaps[cell].Clear();
+        m_removals.heapsChanged.Set(cell);
     } else {
         listed.assign(m_slots[cell].begin(), m_slots[cell].begin() + m_slotCount[cell]);
         m_slots[cell].fill(kNoNode);
@@ -645,6 +658,8 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
     m_slotCount[cell] = 0;
     for (const NodeId id : listed) {
         const CellSet cells = CellsOf(StringId{id} << 32);
+        if (m_removals.open)
+            m_removals.nodes.push_back({id, m_nodes[id], m_places[static_cast<std::size_t>(id) + 1], cells});
         cells.ForEach([&](int other) {
             if (other != cell)
                 Unlist(other, id);

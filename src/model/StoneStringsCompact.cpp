@@ -20,6 +20,7 @@ std::vector<CStoneStrings::NodeId> CStoneStrings::LiveInListOrder() const
 // so no search sees it; amortised over the joins that made the garbage.
 void CStoneStrings::Compact()
 {
+    ForgetRemovals();   // it renumbers the nodes the log names
     const std::vector<NodeId> live = LiveInListOrder();
 
     std::vector<NodeId> renumbered(m_nodes.size(), kNoNode);

@@ -48,6 +48,7 @@ CStoneStrings::NodeId CStoneStrings::FirstInHeap(int cell)
         } else {
             // A removed string, or a second entry of one refreshed already.
             heap.PopTop();
+            m_removals.heapsChanged.Set(cell);
         }
     }
     if (heap.Size() <= static_cast<std::size_t>(m_nListLimit / 2))
@@ -66,6 +67,7 @@ void CStoneStrings::ToHeap(int cell)
         slots[i] = kNoNode;
     }
     m_slotCount[cell] = kHeapListing;
+    m_removals.heapsChanged.Set(cell);
 }
 
 // A short heap goes back to the slots: each entry resolved to its string, once.
@@ -85,6 +87,7 @@ void CStoneStrings::ToSlots(int cell)
     });
     heap.Clear();
     m_slotCount[cell] = static_cast<std::uint8_t>(n);
+    m_removals.heapsChanged.Set(cell);
 }
 
 void CStoneStrings::PushToHeap(int cell, NodeId id)

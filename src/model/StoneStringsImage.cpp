@@ -39,6 +39,7 @@ void CStoneStrings::SwapStrings(CStoneStrings& other)
     std::swap(m_nextKey, other.m_nextKey);
     std::swap(m_keyLimit, other.m_keyLimit);
     std::swap(m_mark, other.m_mark);
+    std::swap(m_removals, other.m_removals);
 }
 
 CStoneStrings::Image CStoneStrings::SaveImage() const

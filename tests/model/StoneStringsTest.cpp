@@ -264,3 +264,102 @@ TEST(StoneStrings, RebuiltFromAnImageTheyPlayOnAlike)
 }
 
 } // namespace
+
+namespace {
+
+std::array<StoneColor, kGridCells> ResetGrid()
+{
+    std::array<StoneColor, kGridCells> grid;
+    for (int cell = 0; cell < kGridCells; ++cell)
+        grid[cell] = ResetValueOf(cell / kGridSize, cell % kGridSize);
+    return grid;
+}
+
+// Removals undone give back strings that answer every search, join and removal
+// as those never removed: crowded cells' heaps searched (and so tidied) between
+// the removals, runs, the pass point's counted strings, strings of many cells,
+// and the same removals undone again and again.
+TEST(StoneStrings, RemovalsUndoneAnswerAsIfNeverMade)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        std::vector<BoardPoint> record;
+        for (int i = 0; i < 500; ++i) {
+            const int kind = in(0, 9);
+            const BoardPoint p = kind < 5 ? BoardPoint{in(1, 5), in(1, 5)} : kind < 7 ? PassPoint : BoardPoint{in(1, 19), in(1, 19)};
+            for (int repeat = kind == 9 ? in(2, 6) : 1; repeat > 0; --repeat)
+                record.push_back(p);
+        }
+        const auto half = static_cast<std::int32_t>(record.size() / 2);
+        const auto end = static_cast<std::int32_t>(record.size());
+        auto grid = ResetGrid();
+        auto gridOfUntouched = grid;
+        CStoneStrings undone;
+        CStoneStrings untouched;
+        for (CStoneStrings* s : {&undone, &untouched})
+            s->SetListLimit(seed % 3 == 0 ? 1 : seed % 3 == 1 ? 3 : 8);
+        undone.PlaceAndMerge(grid.data(), record.data(), 0, half);
+        untouched.PlaceAndMerge(gridOfUntouched.data(), record.data(), 0, half);
+        const std::string before = Listing(untouched);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            undone.KeepRemovalsUndoable();
+            for (int i = in(1, 6); i > 0; --i) {
+                undone.RemoveListing(in(0, 5) == 0 ? PassPoint : BoardPoint{in(1, 5), in(1, 5)});
+                if (in(0, 1))
+                    Listing(undone);   // searches tidy the heaps between removals
+            }
+            ASSERT_TRUE(undone.UndoRemovals()) << "seed " << seed;
+            ASSERT_FALSE(undone.CanUndoRemovals());
+            ASSERT_EQ(Listing(undone), before) << "seed " << seed << " cycle " << cycle;
+        }
+        undone.PlaceAndMerge(grid.data(), record.data(), half, end);
+        untouched.PlaceAndMerge(gridOfUntouched.data(), record.data(), half, end);
+        ASSERT_EQ(Listing(undone), Listing(untouched)) << "seed " << seed;
+        for (int i = 0; i < 5; ++i) {
+            const BoardPoint p{in(1, 5), in(1, 5)};
+            ASSERT_EQ(undone.RemoveListing(p), untouched.RemoveListing(p)) << "seed " << seed;
+        }
+        ASSERT_EQ(Listing(undone), Listing(untouched)) << "seed " << seed;
+    }
+}
+
+// Only removals can be undone: after a join, a clear or an image loaded there
+// is nothing to undo, and the strings stay as they are.
+TEST(StoneStrings, NothingButRemovalsIsUndone)
+{
+    const std::vector<BoardPoint> record = {{3, 3}, {9, 9}, {3, 4}, {9, 10}, {4, 3}};
+    using Change = void (*)(CStoneStrings&, StoneColor*);
+    const struct
+    {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"a join", [](CStoneStrings& s, StoneColor* grid) {
+             grid[CellIndex({5, 3})] = Stone::Black;
+             s.MergeAt(grid, {5, 3});
+         }},
+        {"a stretch of a record", [](CStoneStrings& s, StoneColor* grid) {
+             const BoardPoint outside{30, 30};
+             s.PlaceAndMerge(grid, &outside, 0, 1);
+         }},
+        {"a clear", [](CStoneStrings& s, StoneColor*) { s.Clear(); }},
+        {"an image loaded", [](CStoneStrings& s, StoneColor*) { s.LoadImage(s.SaveImage()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto grid = ResetGrid();
+        CStoneStrings strings;
+        EXPECT_FALSE(strings.UndoRemovals());
+        strings.PlaceAndMerge(grid.data(), record.data(), 0, static_cast<std::int32_t>(record.size()));
+        strings.KeepRemovalsUndoable();
+        strings.RemoveListing({3, 3});
+        c.change(strings, grid.data());
+        const std::string after = Listing(strings);
+        EXPECT_FALSE(strings.CanUndoRemovals());
+        EXPECT_FALSE(strings.UndoRemovals());
+        EXPECT_EQ(Listing(strings), after);
+    }
+}
+
+} // namespace

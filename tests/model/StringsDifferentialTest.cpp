@@ -152,6 +152,111 @@ TEST(StringsDifferential, RandomRecordsReplayedWithRemovalsBetween)
     }
 }
 
+// Removals by hand at a replayed position, searches between them, then a way
+// out of it (a step back and on again, Ctrl+G back or ahead, Home then End, a
+// step forward that keeps them), then play, removals and searches again: the
+// position left is kept as replayed, and whatever is built from it later is
+// the replay.
+TEST(StringsDifferential, RemovalsThenNavigationThenPlay)
+{
+    for (unsigned seed = 2000; seed < 2030; ++seed) {
+        std::mt19937 rng(seed);
+        auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        std::vector<BoardPoint> record;
+        for (int i = in(1, 800); i > 0; --i)
+            record.push_back(RandomEntry(rng, true));
+        CKarvoDoc doc;
+        doc.OnNewDocument();
+        UseSeedsCompaction(doc, seed);
+        UseSeedsSpacing(doc, seed);
+        CReferenceGame ref;
+        doc.LoadRecord(record);
+        ref.moves = record;
+        doc.GoToEnd();
+        ref.GoToEnd();
+        for (int round = 0; round < 8; ++round) {
+            const std::string where = "seed " + std::to_string(seed) + " round " + std::to_string(round);
+            if (in(0, 1)) {
+                // Removals at a position inside the record, replayed.
+                const int at = in(0, doc.MoveCount());
+                doc.GoToMove(at);
+                while (ref.currentMove > at)
+                    ref.StepBack();
+                while (ref.currentMove < at)
+                    ref.StepForward();
+            }
+            for (int i = in(1, 4); i > 0; --i) {
+                const BoardPoint p = in(0, 7) == 0 ? PassPoint : BoardPoint{in(1, 6), in(1, 6)};
+                doc.RemoveStringAt(p);
+                ref.Remove(p);
+                ExpectSameState(doc, ref, in(0, 2) == 0, where + " removal");
+                if (HasFatalFailure())
+                    return;
+            }
+            const int way = in(0, 4);
+            const int target = in(0, doc.MoveCount());
+            if (way == 0) {
+                // Back and on again: strings built from the position left.
+                doc.StepBack();
+                ref.StepBack();
+                doc.StepForward();
+                ref.StepForward();
+                ExpectSameState(doc, ref, in(0, 1) == 0, where + " back and on");
+                doc.GoToMove(target);
+                while (ref.currentMove > target)
+                    ref.StepBack();
+                doc.GoToEnd();
+                ref.GoToEnd();
+            } else if (way == 1 || way == 2) {
+                doc.GoToMove(target);
+                while (ref.currentMove > target)
+                    ref.StepBack();
+                while (ref.currentMove < target)
+                    ref.StepForward();
+            } else if (way == 3) {
+                doc.GoToStart();
+                ref.GoToStart();
+                doc.GoToEnd();
+                ref.GoToEnd();
+            } else {
+                doc.StepForward();
+                ref.StepForward();
+            }
+            ExpectSameState(doc, ref, in(0, 1) == 0, where + " way " + std::to_string(way));
+            for (int i = in(0, 3); i > 0; --i) {
+                const int op = in(0, 9);
+                if (op < 5) {
+                    const BoardPoint p{in(1, 7), in(1, 7)};
+                    if (doc.CellAt(p) == Stone::Empty) {
+                        doc.PlayStone(p.row, p.col);
+                        ref.PlayStone(p.row, p.col);
+                    }
+                } else if (op < 7) {
+                    const BoardPoint p{in(1, 6), in(1, 6)};
+                    doc.RemoveStringAt(p);
+                    ref.Remove(p);
+                } else if (op < 8) {
+                    doc.PlayPass();
+                    ref.PlayPass();
+                } else {
+                    doc.StepBack();
+                    ref.StepBack();
+                }
+                ExpectSameState(doc, ref, in(0, 1) == 0, where + " then op " + std::to_string(op));
+                if (HasFatalFailure())
+                    return;
+            }
+            if (in(0, 2) == 0) {
+                doc.GoToEnd();
+                ref.GoToEnd();
+            }
+            ExpectSameState(doc, ref, true, where + " end");
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
 // Strings of the pass point alone are counted until the frame beside it takes one
 // in or the pass point joins a frame string; from then on, and in strings rebuilt
 // from kept ones on either side of that, every search of it finds what the list

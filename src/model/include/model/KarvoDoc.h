@@ -118,6 +118,9 @@ private:
     void SetLastMove(BoardPoint p);
     // A record other than the one the kept positions and deferred strings came from.
     void RecordReplaced();
+    // A position changed by removals by hand only goes back to the replayed
+    // one it was, so that navigation can keep it; returns whether it did.
+    bool UndoRemovalsByHand();
     StoneColor* Grid() { return &m_board[0][0]; }
 
     // Fields, in their declared order.
@@ -138,4 +141,13 @@ private:
     // entries: nothing was removed by hand, no pass left its cell unwritten.
     // Only then may the strings be deferred and the position kept.
     bool m_bReplayed = true;
+    // Not replayed, but only because of removals by hand, which the strings can
+    // undo; the cells they emptied and what each held, in order.
+    struct EmptiedCell
+    {
+        std::int16_t cell;
+        StoneColor was;
+    };
+    bool m_bUndoableRemovals = false;
+    std::vector<EmptiedCell> m_emptiedByHand;
 };

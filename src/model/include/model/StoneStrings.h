@@ -82,6 +82,12 @@ struct CellSet
 //     removal there meets them, and while they are counted no node lists it.
 //     Among the strings that list the pass point the order is kept. So passes
 //     and null moves cost no node, and kept images stay small.
+//  9. Undoable removals. From KeepRemovalsUndoable on, removals log what they
+//     take out, until anything else changes the strings (a join, Clear, an
+//     image loaded, a compaction). Only removals free nodes and cell sets in
+//     that time, so undoing the log last first takes each back from the top
+//     of its free list, as it was; a heap that kept every entry since still
+//     reaches the strings put back.
 class CStoneStrings
 {
 public:
@@ -145,6 +151,14 @@ public:
 
     // Removes every string that lists the cell of p; returns the cells they listed.
     CellSet RemoveListing(BoardPoint p);
+    // From now on removals can be undone while nothing else changes the strings
+    // (invariant 9); forgets any earlier log.
+    void KeepRemovalsUndoable();
+    bool CanUndoRemovals() const { return m_removals.open; }
+    // Puts back every string removed since KeepRemovalsUndoable, each with its
+    // key and cells: the strings then answer every question as they did there.
+    // Returns false, changing nothing, when there is nothing it can undo.
+    bool UndoRemovals();
 
     // Inspection (tests, diagnostics): strings head to tail, their points, searches.
     // Ids stay valid until the next change. Strings listing only the pass point
@@ -265,6 +279,7 @@ private:
     void FreeNode(NodeId id);
     void Push(int cell, NodeId id);
     void PushToHeap(int cell, NodeId id);
+    void ListAt(int cell, NodeId id);
     unsigned SlotMask(int cell, NodeId id) const;
     bool FirstSlotsName(int cell, NodeId id) const;
     int SlotOf(int cell, NodeId id) const;
@@ -276,6 +291,34 @@ private:
     void Compact();
     // The live strings' roots, in list order.
     std::vector<NodeId> LiveInListOrder() const;
+    void ForgetRemovals()
+    {
+        m_removals.open = false;
+        m_removals.nodes.clear();
+    }
+    bool RemovalsUndoable() const;
+    // A node as a removal found it, while its removal can be undone.
+    struct RemovedNode
+    {
+        NodeId id;
+        Node node;
+        std::uint64_t place;
+        CellSet cells;
+    };
+    struct RemovalLog
+    {
+        bool open = false;
+        std::vector<RemovedNode> nodes;   // in the order they were removed
+        // The counters when the log was opened: removals alone change them since.
+        std::int64_t nCount = 0;
+        std::int64_t nPassStrings = 0;
+        std::int64_t nLiveNodes = 0;
+        std::int64_t nGarbage = 0;
+        std::uint32_t keyLimit = 0;
+        // Cells whose listing became or stopped being a heap, or whose heap lost
+        // entries: elsewhere a heap still names every string removed there.
+        CellSet heapsChanged;
+    };
 
     std::vector<Node> m_nodes;
     // Per node, one place on, its key and itself, so that the smallest value names the
@@ -301,4 +344,5 @@ private:
     std::int64_t m_nCompactSlack = 4096;
     int m_nListLimit = kSlots;
     IBuilder* m_pBuilder = nullptr;
+    RemovalLog m_removals;
 };

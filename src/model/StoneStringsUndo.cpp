@@ -1,0 +1,75 @@
+// Removals undone (invariant 9): a position changed by hand only goes back to
+// the strings it had, at the cost of the removals themselves.
+#include "model/StoneStrings.h"
+
+void CStoneStrings::KeepRemovalsUndoable()
+{
+    Build();
+    ForgetRemovals();
+    m_removals.open = true;
+    m_removals.nCount = m_nCount;
+    m_removals.nPassStrings = m_nPassStrings;
+    m_removals.nLiveNodes = m_nLiveNodes;
+    m_removals.nGarbage = m_nGarbage;
+    m_removals.keyLimit = m_keyLimit;
+    m_removals.heapsChanged = CellSet{};
+}
+
+// Each removed node is still removed, and the free lists end with what the
+// removals put there, in their order.
+bool CStoneStrings::RemovalsUndoable() const
+{
+    if (!m_removals.open || m_pBuilder)
+        return false;
+    std::size_t freeNodes = m_freeNodes.size();
+    std::size_t freeSets = m_freeCellSets.size();
+    for (auto it = m_removals.nodes.rbegin(); it != m_removals.nodes.rend(); ++it) {
+        const Node& now = m_nodes[static_cast<std::size_t>(it->id)];
+        if (now.stringCount != 0 || now.parent != it->id)
+            return false;
+        if (it->node.cellSet != kNoCellSet) {
+            if (freeSets == 0 || m_freeCellSets[--freeSets] != it->node.cellSet)
+                return false;
+        }
+        if (!it->node.pinned) {
+            if (freeNodes == 0 || m_freeNodes[--freeNodes] != it->id)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CStoneStrings::UndoRemovals()
+{
+    if (!RemovalsUndoable()) {
+        ForgetRemovals();
+        return false;
+    }
+    for (auto it = m_removals.nodes.rbegin(); it != m_removals.nodes.rend(); ++it) {
+        const NodeId id = it->id;
+        if (it->node.cellSet != kNoCellSet) {
+            m_freeCellSets.pop_back();
+            m_cellSets[static_cast<std::size_t>(it->node.cellSet)] = it->cells;
+        }
+        if (!it->node.pinned)
+            m_freeNodes.pop_back();
+        Node& n = m_nodes[static_cast<std::size_t>(id)];
+        n = it->node;
+        n.searchMark = 0;   // a mark of an earlier search could come round again
+        m_places[static_cast<std::size_t>(id) + 1] = it->place;
+        // Listed again where it is not: slots never hold a removed string, and a
+        // heap only while it kept its entries (a repeat would do no harm).
+        it->cells.ForEach([&](int cell) {
+            if (!IsHeap(cell) || m_removals.heapsChanged.Test(cell))
+                ListAt(cell, id);
+        });
+    }
+    m_nCount = m_removals.nCount;
+    m_nPassStrings = m_removals.nPassStrings;
+    m_nLiveNodes = m_removals.nLiveNodes;
+    m_nGarbage = m_removals.nGarbage;
+    m_keyLimit = m_removals.keyLimit;
+    ForgetRemovals();
+    CheckGarbage();
+    return true;
+}
