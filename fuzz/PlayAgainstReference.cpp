@@ -76,6 +76,12 @@ std::string Reopen(CKarvoDoc& doc, CReferenceGame& ref)
     return {};
 }
 
+// Where Ctrl+G goes for a go-to-start byte with a low nibble of mode (0: the start).
+std::int32_t GoToMoveTarget(const CKarvoDoc& doc, int mode)
+{
+    return static_cast<std::int32_t>(std::int64_t{doc.MoveCount()} * mode / 16);
+}
+
 // Entries an operation joins to strings; the work it costs. Strings left to
 // be built by navigation are built by a removal, a pass or a comparison of
 // every search, at most from the start.
@@ -102,6 +108,10 @@ std::int64_t JoinsOf(const CKarvoDoc& doc, std::uint8_t op)
         return doc.CurrentMove();
     case kGoToEnd:
         return doc.MoveCount() - doc.CurrentMove();
+    case kGoToStart: {
+        const std::int64_t target = GoToMoveTarget(doc, mode);
+        return target > doc.CurrentMove() ? target - doc.CurrentMove() : target;
+    }
     default:
         return 0;
     }
@@ -124,6 +134,7 @@ private:
     std::int64_t WorkOf(std::uint8_t op) const;
     void Play(std::uint8_t op, BoardPoint p);
     void NullMoves(int mode);
+    void GoToMove(std::int32_t n);
 
     CKarvoDoc& m_doc;
     CReferenceGame& m_ref;
@@ -192,8 +203,12 @@ void Player::Play(std::uint8_t op, BoardPoint p)
         m_ref.StepForward();
         break;
     case kGoToStart:
-        m_doc.GoToStart();
-        m_ref.GoToStart();
+        if (mode == 0) {
+            m_doc.GoToStart();
+            m_ref.GoToStart();
+            break;
+        }
+        GoToMove(GoToMoveTarget(m_doc, mode));
         break;
     case kGoToEnd:
         m_doc.GoToEnd();
@@ -225,6 +240,16 @@ void Player::NullMoves(int mode)
     m_doc.PlayNullMoves(k);
     for (int i = 0; i < k; ++i)
         m_ref.PlayNull();
+}
+
+// The reference steps there one move at a time, as Ctrl+G promises to match.
+void Player::GoToMove(std::int32_t n)
+{
+    m_doc.GoToMove(n);
+    while (m_ref.currentMove > n)
+        m_ref.StepBack();
+    while (m_ref.currentMove < n)
+        m_ref.StepForward();
 }
 
 std::string At(int step, std::uint8_t op, const std::string& err)

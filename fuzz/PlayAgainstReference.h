@@ -14,7 +14,9 @@
 //   6-7  a removal by hand at the point of the next byte
 //   8    a pass                 9  null moves: 1, 3 or 5, or up to move 60
 //   10   step back              11 step forward
-//   12   go to start            13 go to end
+//   12   go to start; with a low nibble k of 1-15, Ctrl+G to move
+//        k / 16 of the record's length (back or ahead, one replay)
+//   13   go to end
 //   14   the string storage's compaction: before every join, once half its
 //        nodes are unused, after a few more, or hardly ever; and how densely
 //        replayed positions are kept (a grid every 1 to 8 entries, strings

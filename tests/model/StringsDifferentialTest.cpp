@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -163,7 +164,7 @@ TEST(StringsDifferential, RemovalsThenNavigationThenPlay)
         std::mt19937 rng(seed);
         auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         std::vector<BoardPoint> record;
-        for (int i = in(1, 800); i > 0; --i)
+        for (int i = in(1, 400); i > 0; --i)
             record.push_back(RandomEntry(rng, true));
         CKarvoDoc doc;
         doc.OnNewDocument();
@@ -174,11 +175,13 @@ TEST(StringsDifferential, RemovalsThenNavigationThenPlay)
         ref.moves = record;
         doc.GoToEnd();
         ref.GoToEnd();
+        // Near the current move: the reference steps there one move at a time.
+        auto near = [&] { return in(std::max(0, doc.CurrentMove() - 24), std::min(doc.MoveCount(), doc.CurrentMove() + 24)); };
         for (int round = 0; round < 8; ++round) {
             const std::string where = "seed " + std::to_string(seed) + " round " + std::to_string(round);
             if (in(0, 1)) {
                 // Removals at a position inside the record, replayed.
-                const int at = in(0, doc.MoveCount());
+                const int at = near();
                 doc.GoToMove(at);
                 while (ref.currentMove > at)
                     ref.StepBack();
@@ -194,7 +197,7 @@ TEST(StringsDifferential, RemovalsThenNavigationThenPlay)
                     return;
             }
             const int way = in(0, 4);
-            const int target = in(0, doc.MoveCount());
+            const int target = near();
             if (way == 0) {
                 // Back and on again: strings built from the position left.
                 doc.StepBack();
