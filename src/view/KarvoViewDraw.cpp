@@ -5,9 +5,8 @@
 
 #include "resources/ResourceIds.h"
 #include "framework/qt/Bitmaps.h"
+#include "view/MoveNumberText.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,36 +14,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string>
 
 namespace {
 
 constexpr int kNumberedMoves = 10;
-constexpr int kNumberPixelSize = 13;   // its line is then about 16 pixels high
 const QColor kMarkerGrey(192, 192, 192);
-const QColor kNumberRed(255, 0, 0);
 
 // A record read from a file may hold anything; only entries short of the grid's
 // far frame (never the pass point) have a place to mark.
 bool HasPlaceOnBoard(BoardPoint e)
 {
     return IsShortOfFarFrame(e);
-}
-
-// The move numbers' font: bold and sans, about 16 pixels from top to bottom, as
-// the default font of a fresh paint context was where the board comes from.
-// Pixels, not points: the same on the screen, on a page (printed in screen
-// pixels) and in a picture.
-const QFont& NumberFont()
-{
-    static const QFont font = [] {
-        QFont f(QStringLiteral("Sans Serif"));
-        f.setStyleHint(QFont::SansSerif);
-        f.setWeight(QFont::Bold);
-        f.setPixelSize(kNumberPixelSize);
-        return f;
-    }();
-    return font;
 }
 
 // Device pixels to one logical pixel of what pDC paints on; a printer page counts as one.
@@ -350,12 +330,7 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
     const std::vector<BoardPoint>& moves = doc.Moves();
     const int nApplied = std::min<int>(doc.CurrentMove(), static_cast<int>(moves.size()));
     const int n = std::min(nApplied, kNumberedMoves);
-    if (n <= 0)
-        return;   // nothing to number: the font is not even loaded
-    pDC->setBackgroundMode(Qt::TransparentMode);
-    pDC->setPen(kNumberRed);
-    pDC->setFont(NumberFont());
-    const int ascent = pDC->fontMetrics().ascent();
+    int ascent = -1;   // the font is set up for the first number drawn
     // Newest first, so where two entries share a point the older number ends on top.
     for (int i = 0; i < n; ++i) {
         const int k = nApplied - i;
@@ -363,10 +338,12 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
         if (!HasPlaceOnBoard(e) || doc.CellAt(e) == Stone::Empty)
             continue;
         const CPixelPoint at = geometry.NumberOrigin(e);
-        // One outside what is repainted is not even laid out.
-        if (!Shows(exposed, QRect(at.x - 2, at.y - 2, 8 * 12, 24)))
+        // One outside what is repainted is not even drawn.
+        if (!Shows(exposed, CMoveNumberText::Box(ToQPoint(at), k)))
             continue;
-        pDC->drawText(QPoint(at.x, at.y + ascent), QString::number(k));
+        if (ascent < 0)
+            ascent = CMoveNumberText::Begin(*pDC);
+        m_numbers.Draw(*pDC, QPoint(at.x, at.y + ascent), k);
     }
 }
 
@@ -465,28 +442,15 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
                 region += QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).adjusted(-kFringe, -kFringe, kFringe, kFringe);
             }
     if (before.numbers != after.numbers) {
-        // Measured once: no digit is wider than the widest, none taller than a line.
-        static const QSize digit = [] {
-            const QFontMetrics metrics(NumberFont());
-            int width = 0;
-            for (char d = '0'; d <= '9'; ++d)
-                width = std::max({width, metrics.horizontalAdvance(QChar(d)), metrics.boundingRect(QChar(d)).right() + 1});
-            return QSize(width, metrics.height());
-        }();
         // A number that stays where it was is drawn again wherever it meets the
         // region, over whatever changed: only those that come or go add to it.
         const auto among = [](const std::pair<BoardPoint, int>& n, const CShownBoard& shown) {
             return std::find(shown.numbers.begin(), shown.numbers.end(), n) != shown.numbers.end();
         };
         for (const auto& [shown, other] : {std::pair{&before, &after}, std::pair{&after, &before}})
-            for (const auto& [p, k] : shown->numbers) {
-                if (among({p, k}, *other))
-                    continue;
-                const CPixelPoint at = geometry.NumberOrigin(p);
-                const int digits = static_cast<int>(std::to_string(k).size());
-                region += QRect(at.x, at.y, digits * digit.width(), digit.height())
-                              .adjusted(-kFringe, -kFringe, kFringe, kFringe);
-            }
+            for (const auto& [p, k] : shown->numbers)
+                if (!among({p, k}, *other))
+                    region += CMoveNumberText::Box(ToQPoint(geometry.NumberOrigin(p)), k);
     }
     return region;
 }

@@ -5,6 +5,7 @@
 #include "model/KarvoDoc.h"
 #include "view/BoardCursor.h"
 #include "view/BoardGeometry.h"
+#include "view/MoveNumberText.h"
 #include "view/NavigationKeys.h"
 
 #include <QImage>
@@ -114,8 +115,8 @@ private:
     static void StrokeMarker(QPainter& painter, QRectF box, qreal dpr);
     static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
                                    const std::optional<QRegion>& exposed);
-    static void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
-                                const std::optional<QRegion>& exposed);
+    void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
+                         const std::optional<QRegion>& exposed);
 
     // The background stretched over the client area with the board on it, made
     // when size or pixel ratio change (for the screen, not before a stone is on); each paint rewrites only its stone squares,
@@ -132,6 +133,7 @@ private:
     // The stone composed in each square of the buffer (0 none), while m_bComposed.
     std::array<std::int8_t, 19 * 19> m_composed{};
     bool m_bComposed = false;
+    CMoveNumberText m_numbers;
     std::optional<CShownBoard> m_shown;
     QRegion m_rgnChanged;
     const QRegion* m_pPaintRegion = nullptr;   // the region of the paint event under way

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+#include <array>
+
+class QPainter;
+
+// The red move numbers on the stones. Each number's text is laid out once and
+// then drawn from its glyphs wherever that gives the pixels of drawing the text
+// (whole pixel ratios, the raster engine, no rotation); elsewhere, a printer
+// page for one, the text is drawn as text.
+class CMoveNumberText
+{
+public:
+    // Bold sans, set in pixels: the same size on the screen, a page and a picture.
+    static const QFont& Font();
+
+    // Sets up painter for the numbers (colour, font, no background); the text's
+    // ascent, which puts a number's baseline below its top.
+    static int Begin(QPainter& painter);
+    // Number k with its baseline's left end at baseline, on a painter made ready by Begin.
+    void Draw(QPainter& painter, QPoint baseline, int k);
+
+    // Every pixel the text of k can touch, with its top-left at topLeft.
+    static QRect Box(QPoint topLeft, int k);
+
+private:
+    // The last numbers laid out, each in the slot of its value: the ten shown
+    // are consecutive, so stepping or playing lays out one number at most.
+    struct CSlot
+    {
+        int k = -1;
+        QList<QGlyphRun> runs;
+    };
+    std::array<CSlot, 32> m_slots;
+
+    const QList<QGlyphRun>& RunsOf(int k);
+};
