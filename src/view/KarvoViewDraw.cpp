@@ -421,25 +421,36 @@ CKarvoView::CShownBoard CKarvoView::ShownBoardOf(const CKarvoDoc& doc)
     return shown;
 }
 
-// The squares whose stone changed, the marker's box before and after, and the
-// boxes of the numbers that came or went; a little wider than what is drawn,
-// for the edges of antialiased text and outlines.
+// The stone squares of the points whose stone, marker or numbers changed. A
+// square holds its marker's box with room for the outline's smoothed edge and,
+// with the fonts in use, its numbers' boxes too; a box that reaches out of its
+// square goes in as well. Squares side by side in a row go in as one
+// rectangle: each rectangle of a paint costs more than its pixels do.
 QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& after) const
 {
     const CBoardGeometry geometry = Geometry();
     constexpr int kFringe = 2;
-    QRegion region;
     const int side = 2 * geometry.Half();
+    std::array<bool, 19 * 19> changed{};
+    QRegion region;
+    const auto index = [](BoardPoint p) { return (p.row - kBoardFirst) * 19 + (p.col - kBoardFirst); };
+    const auto square = [&](BoardPoint p) {
+        const CPixelPoint at = geometry.StoneOrigin(p);
+        return QRect(at.x, at.y, side, side);
+    };
+    const auto add = [&](BoardPoint p, const QRect& box) {
+        changed[static_cast<std::size_t>(index(p))] = true;
+        if (!square(p).contains(box))
+            region += box;
+    };
     for (int i = 0; i < 19 * 19; ++i)
-        if (before.stones[i] != after.stones[i]) {
-            const CPixelPoint at = geometry.StoneOrigin({kBoardFirst + i / 19, kBoardFirst + i % 19});
-            region += QRect(at.x, at.y, side, side);
-        }
+        changed[static_cast<std::size_t>(i)] |= before.stones[static_cast<std::size_t>(i)] != after.stones[static_cast<std::size_t>(i)];
     if (before.marker != after.marker)
         for (const std::optional<BoardPoint>& p : {before.marker, after.marker})
             if (p) {
                 const CPixelRect box = geometry.MarkerBox(*p);
-                region += QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).adjusted(-kFringe, -kFringe, kFringe, kFringe);
+                add(*p, QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom))
+                            .adjusted(-kFringe, -kFringe, kFringe, kFringe));
             }
     if (before.numbers != after.numbers) {
         // A number that stays where it was is drawn again wherever it meets the
@@ -450,8 +461,19 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
         for (const auto& [shown, other] : {std::pair{&before, &after}, std::pair{&after, &before}})
             for (const auto& [p, k] : shown->numbers)
                 if (!among({p, k}, *other))
-                    region += CMoveNumberText::Box(ToQPoint(geometry.NumberOrigin(p)), k);
+                    add(p, CMoveNumberText::Box(ToQPoint(geometry.NumberOrigin(p)), k));
     }
+    for (int r = kBoardFirst; r <= kBoardLast; ++r)
+        for (int c = kBoardFirst; c <= kBoardLast;) {
+            if (!changed[static_cast<std::size_t>(index({r, c}))]) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c <= kBoardLast && changed[static_cast<std::size_t>(index({r, c}))])
+                ++c;
+            region += square({r, first}).united(square({r, c - 1}));
+        }
     return region;
 }
 

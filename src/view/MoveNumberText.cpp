@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kPixelSize = 13;   // its line is then about 16 pixels high
-constexpr int kFringe = 2;       // for the edges of smoothed glyphs
+constexpr int kFringe = 1;       // for the edges of smoothed glyphs
 const QColor kNumberRed(255, 0, 0);
 
 int DigitsOf(int k)
@@ -52,6 +52,12 @@ int CMoveNumberText::Begin(QPainter& painter)
 {
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(kNumberRed);
+    if (DrawsFromGlyphs(painter)) {
+        // The glyphs carry their font; the font's ascent in pixels is that on
+        // any device a raster painter draws on.
+        static const int ascent = QFontMetrics(Font()).ascent();
+        return ascent;
+    }
     painter.setFont(Font());
     return painter.fontMetrics().ascent();
 }
@@ -90,15 +96,21 @@ const QList<QGlyphRun>& CMoveNumberText::RunsOf(int k)
 
 QRect CMoveNumberText::Box(QPoint topLeft, int k)
 {
-    // Measured once: no digit is wider than the widest, none taller than a line.
-    static const QSize digit = [] {
+    // Measured once: no digit reaches further left than the leftmost, is wider
+    // than the widest or taller than a line. Smoothing can add a pixel beside
+    // the outlines, except on the left, where the digits leave room of their own.
+    static const QRect digit = [] {
         const QFontMetrics metrics(Font());
+        int left = 0;
         int width = 0;
         for (const char d : "0123456789-")
-            if (d)
-                width = std::max({width, metrics.horizontalAdvance(QChar(d)), metrics.boundingRect(QChar(d)).right() + 1});
-        return QSize(width, metrics.height());
+            if (d) {
+                const QRect ink = metrics.boundingRect(QChar(d));
+                left = std::min(left, ink.left());
+                width = std::max({width, metrics.horizontalAdvance(QChar(d)), ink.right() + 1});
+            }
+        return QRect(left, -kFringe, width, metrics.height() + 2 * kFringe);
     }();
-    return QRect(topLeft, QSize(DigitsOf(k) * digit.width(), digit.height()))
-        .adjusted(-kFringe, -kFringe, kFringe, kFringe);
+    return QRect(topLeft.x() + digit.left(), topLeft.y() + digit.top(),
+                 DigitsOf(k) * digit.width() - digit.left() + kFringe, digit.height());
 }

@@ -33,12 +33,14 @@ QImage Background(qreal ratio)
     return image;
 }
 
-// Number k with the top of its text at top, drawn as text or from its glyphs.
+// Number k with the top of its text at top: drawn as text in the numbers' font
+// and colour, and as the board draws it.
 QImage DrawnAsText(QImage image, QPoint top, int k)
 {
     QPainter painter(&image);
-    const int ascent = CMoveNumberText::Begin(painter);
-    painter.drawText(top + QPoint(0, ascent), QString::number(k));
+    painter.setPen(QColor(255, 0, 0));
+    painter.setFont(CMoveNumberText::Font());
+    painter.drawText(top + QPoint(0, painter.fontMetrics().ascent()), QString::number(k));
     return image;
 }
 
