@@ -657,15 +657,24 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
     }
     m_slotCount[cell] = 0;
     for (const NodeId id : listed) {
-        const CellSet cells = CellsOf(StringId{id} << 32);
-        if (m_removals.open)
-            m_removals.nodes.push_back({id, m_nodes[id], m_places[static_cast<std::size_t>(id) + 1], cells});
-        cells.ForEach([&](int other) {
-            if (other != cell)
-                Unlist(other, id);
-        });
-        emptied |= cells;
         Node& n = m_nodes[id];
+        if (m_removals.open)
+            LogRemoval(id);
+        if (n.cellSet == kNoCellSet) {
+            for (int i = 0; i < n.cellCount; ++i) {
+                const int other = n.cells[i];
+                if (other != cell)
+                    Unlist(other, id);
+                emptied.Set(other);
+            }
+        } else {
+            const CellSet& cells = m_cellSets[n.cellSet];
+            cells.ForEach([&](int other) {
+                if (other != cell)
+                    Unlist(other, id);
+            });
+            emptied |= cells;
+        }
         m_nCount -= n.stringCount;
         --m_nLiveNodes;
         if (n.pinned) {

@@ -39,17 +39,29 @@ bool CStoneStrings::RemovalsUndoable() const
     return true;
 }
 
+void CStoneStrings::LogRemoval(NodeId id)
+{
+    const Node& n = m_nodes[static_cast<std::size_t>(id)];
+    std::int32_t cells = -1;
+    if (n.cellSet != kNoCellSet) {
+        cells = static_cast<std::int32_t>(m_removals.cellSets.size());
+        m_removals.cellSets.push_back(m_cellSets[static_cast<std::size_t>(n.cellSet)]);
+    }
+    m_removals.nodes.push_back({id, cells, m_places[static_cast<std::size_t>(id) + 1], n});
+}
+
 bool CStoneStrings::UndoRemovals()
 {
     if (!RemovalsUndoable()) {
         ForgetRemovals();
         return false;
     }
+    // Last removed first, each node back as it was, off the top of its free lists.
     for (auto it = m_removals.nodes.rbegin(); it != m_removals.nodes.rend(); ++it) {
         const NodeId id = it->id;
         if (it->node.cellSet != kNoCellSet) {
             m_freeCellSets.pop_back();
-            m_cellSets[static_cast<std::size_t>(it->node.cellSet)] = it->cells;
+            m_cellSets[static_cast<std::size_t>(it->node.cellSet)] = m_removals.cellSets[static_cast<std::size_t>(it->cells)];
         }
         if (!it->node.pinned)
             m_freeNodes.pop_back();
@@ -57,12 +69,22 @@ bool CStoneStrings::UndoRemovals()
         n = it->node;
         n.searchMark = 0;   // a mark of an earlier search could come round again
         m_places[static_cast<std::size_t>(id) + 1] = it->place;
-        // Listed again where it is not: slots never hold a removed string, and a
-        // heap only while it kept its entries (a repeat would do no harm).
-        it->cells.ForEach([&](int cell) {
+    }
+    // Then listed again where they are not: slots never hold a removed string,
+    // and a heap only while it kept its entries (a repeat would do no harm). In
+    // the order they were found, which for a crowded cell is mostly key order,
+    // so that its heap takes them back in its sorted run.
+    for (const RemovedNode& r : m_removals.nodes) {
+        auto relist = [&](int cell) {
             if (!IsHeap(cell) || m_removals.heapsChanged.Test(cell))
-                ListAt(cell, id);
-        });
+                ListAt(cell, r.id);
+        };
+        if (r.cells < 0) {
+            for (int i = 0; i < r.node.cellCount; ++i)
+                relist(r.node.cells[i]);
+        } else {
+            m_removals.cellSets[static_cast<std::size_t>(r.cells)].ForEach(relist);
+        }
     }
     m_nCount = m_removals.nCount;
     m_nPassStrings = m_removals.nPassStrings;

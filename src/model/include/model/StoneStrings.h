@@ -295,20 +295,23 @@ private:
     {
         m_removals.open = false;
         m_removals.nodes.clear();
+        m_removals.cellSets.clear();
     }
+    void LogRemoval(NodeId id);
     bool RemovalsUndoable() const;
     // A node as a removal found it, while its removal can be undone.
     struct RemovedNode
     {
         NodeId id;
-        Node node;
+        std::int32_t cells;   // index into RemovalLog::cellSets when it had a cell set, or -1
         std::uint64_t place;
-        CellSet cells;
+        Node node;
     };
     struct RemovalLog
     {
         bool open = false;
         std::vector<RemovedNode> nodes;   // in the order they were removed
+        std::vector<CellSet> cellSets;
         // The counters when the log was opened: removals alone change them since.
         std::int64_t nCount = 0;
         std::int64_t nPassStrings = 0;
