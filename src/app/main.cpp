@@ -4,6 +4,7 @@
 #include "app/FontconfigWarmup.h"
 #include "app/InfoOptions.h"
 #include "app/KarvoApp.h"
+#include "app/RasterThreadsWarmup.h"
 #include "app/StartPlatform.h"
 #include "app/StartupNotice.h"
 #include "app/shell/PackagingData.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     QuietPlatformFallback(platform, false);
     pWatch.reset();
     const CFontconfigWarmup fonts;   // while the window is built
+    WarmRasterThreads();
     if (!HasTheDisplayItNeeds(platform)) {
         fnNoDisplay();
         return 1;
