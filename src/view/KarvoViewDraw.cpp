@@ -146,25 +146,39 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
     m_imgBuffer.fill(colour ? *colour : qRgb(255, 255, 255));
     {
         QPainter painter(&m_imgBuffer);
-        if (colour)
-            DrawBoardPicture(painter, dpr, geometry);
-        else
+        if (colour) {
+            // Over a fill, the board is copied as it is: kept, it is also what
+            // lies under the stones, and the next size draws it again undecoded.
+            if (m_imgBoard.isNull() || m_imgBoard.devicePixelRatio() != dpr)
+                m_imgBoard = LoadBitmap(Res::BmpBoard, dpr);
+            painter.drawImage(ToQPoint(geometry.BoardOrigin()), m_imgBoard);
+        } else {
+            m_imgBoard = QImage();
             DrawBackdrop(painter, size, dpr, geometry);
+        }
     }
     // Drawn once for each size: their decoded pixels would only take memory.
     ReleaseBitmap(Res::BmpBackground);
     ReleaseBitmap(Res::BmpBoard);
 }
 
-// What lies under the stone squares, for restoring and composing them: a copy of
-// that part of the buffer, taken while it still shows the backdrop there.
+// What lies under the stone squares, for restoring and composing them: the board
+// picture itself where the buffer shows it one to one around every square, else
+// a copy of that part of the buffer, taken while it still shows the backdrop there.
 void CKarvoView::PrepareUnderStones(int side, const CBoardGeometry& geometry)
 {
     const qreal dpr = m_imgBuffer.devicePixelRatio();
     const QPoint topLeft = DevicePoint(geometry.StoneOrigin({kBoardFirst, kBoardFirst}), dpr);
     const QPoint bottomRight =
         DevicePoint(geometry.StoneOrigin({kBoardLast, kBoardLast}), dpr) + QPoint(side - 1, side - 1);
-    const QRect squares = QRect(topLeft, bottomRight) & m_imgBuffer.rect();
+    const QRect allSquares(topLeft, bottomRight);
+    const QRect board(DevicePoint(geometry.BoardOrigin(), dpr), m_imgBoard.size());
+    if (!m_imgBoard.isNull() && m_imgBoard.format() == QImage::Format_RGB32 && board.contains(allSquares)) {
+        m_imgUnder = m_imgBoard;
+        m_ptUnder = board.topLeft();
+        return;
+    }
+    const QRect squares = allSquares & m_imgBuffer.rect();
     m_imgUnder = squares.isEmpty() ? QImage() : m_imgBuffer.copy(squares);
     m_ptUnder = squares.topLeft();
 }

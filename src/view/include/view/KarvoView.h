@@ -126,6 +126,8 @@ private:
     CPixelPoint m_ptBackdropBoard{-1, -1};
     QImage m_imgUnder;
     QPoint m_ptUnder;
+    // The board picture the buffer was made with, at its ratio, over a background of one colour.
+    QImage m_imgBoard;
     // The background picture's one colour, when it has one: stretched, it is a
     // fill of that colour, and its decoded pixels need not be kept for it.
     std::optional<QRgb> m_background;
