@@ -1,6 +1,9 @@
 // Making moves: every step advances the position by one and records the move there.
 #include "model/KarvoDoc.h"
+#include "model/HugePages.h"
 #include "model/TurnSchedule.h"
+
+#include <algorithm>
 
 void CKarvoDoc::RecordMove(BoardPoint p)
 {
@@ -9,6 +12,15 @@ void CKarvoDoc::RecordMove(BoardPoint p)
     if (index < m_moves.size()) {
         m_moves.resize(index);
         m_positions.ForgetAfter(static_cast<std::int32_t>(index));
+    }
+    if (m_moves.size() == m_moves.capacity()) {
+        // Grown here rather than by push_back, so that a long record's new
+        // storage is asked for huge pages before the copy first writes it.
+        std::vector<BoardPoint> grown;
+        grown.reserve(std::max<std::size_t>(2 * m_moves.size(), 64));
+        PreferHugePages(grown.data(), grown.capacity() * sizeof(BoardPoint));
+        grown.assign(m_moves.begin(), m_moves.end());
+        m_moves.swap(grown);
     }
     m_moves.push_back(p);
     ++m_nRecordRevision;

@@ -5,6 +5,7 @@
 
 #include "framework/core/Archive.h"
 #include "framework/core/FileException.h"
+#include "model/HugePages.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -27,23 +27,6 @@ std::uint64_t PhysicalMemory()
     const long nPages = ::sysconf(_SC_PHYS_PAGES);
     const long nPageSize = ::sysconf(_SC_PAGESIZE);
     return nPages > 0 && nPageSize > 0 ? std::uint64_t(nPages) * std::uint64_t(nPageSize) : 0;
-}
-
-// Memory not yet touched, asked to come in huge pages where the system allows
-// it: a long record is otherwise faulted in a small page at a time as it is
-// read, which costs as much as replaying it. Only a hint; failure changes nothing.
-void PreferHugePages(void* p, std::size_t nBytes)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(p) + nBytes) & ~(kHuge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)p;
-    (void)nBytes;
-#endif
 }
 
 // A count beyond the bound is the file's own when every entry is there (a

@@ -40,7 +40,7 @@ void Prefetch(const void* p, std::size_t n)
 
 void CReplayPositions::Forget()
 {
-    std::vector<Grid>().swap(m_grids);
+    decltype(m_grids)().swap(m_grids);
     std::vector<KeptStrings>().swap(m_kept);
     m_nKeptBytes = 0;
     m_parked.ReleaseStorage();
@@ -82,12 +82,14 @@ std::int32_t CReplayPositions::Replay(StoneColor* grid, std::int32_t first, std:
     std::int32_t lastInGrid = -1;
     // A kept grid past first saves the entries before it.
     const std::size_t kept = std::min(m_grids.size(), static_cast<std::size_t>(end / m_nSpacing));
-    if (kept > 0 && m_grids[kept - 1].move > first) {
+    // Grid i is at move (i + 1) * spacing: known without reading it.
+    const auto keptMove = static_cast<std::int32_t>(kept) * m_nSpacing;
+    if (kept > 0 && keptMove > first) {
         const Grid& g = m_grids[kept - 1];
         // A jump lands anywhere in a long record: ask for the kept grid and the
-        // entries after it at once, so that their loads overlap.
+        // entries after it before either is read, so that their loads overlap.
         Prefetch(&g, sizeof g);
-        Prefetch(m_moves.data() + g.move, static_cast<std::size_t>(end - g.move) * sizeof(BoardPoint));
+        Prefetch(m_moves.data() + keptMove, static_cast<std::size_t>(end - keptMove) * sizeof(BoardPoint));
         g.Unpack(grid);
         if (g.lastInGrid >= first)
             lastInGrid = g.lastInGrid;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BoardPoint.h"
+#include "model/HugePages.h"
 #include "model/StoneStrings.h"
 
 #include <array>
@@ -88,7 +89,8 @@ private:
     CStoneStrings m_parked;
     std::array<StoneColor, kGridCells> m_parkedGrid{};
     std::int32_t m_nParkedMove = -1;        // none
-    std::vector<Grid> m_grids;              // m_grids[i] at move (i + 1) * m_nSpacing
+    // m_grids[i] at move (i + 1) * m_nSpacing; read at random places by jumps.
+    std::vector<Grid, CHugePageAllocator<Grid>> m_grids;
     std::vector<KeptStrings> m_kept;        // by move, each at a kept grid's
     std::size_t m_nKeptBytes = 0;
     std::int32_t m_nDeferredMove = 0;
