@@ -1,5 +1,6 @@
 #include "framework/core/JournalWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <unistd.h>
@@ -15,6 +16,16 @@ constexpr std::uint64_t kAppendSlack = 64 * 1024;
 std::uint64_t WholeJournalBytes(const CJournalContent& content)
 {
     return content.body.size() + content.strPath.size() + content.strTitle.size() + 128;
+}
+
+// Room for the stones appended until the next rewrite (each block is several
+// times its entry, so the body grows far less than the file may), taken while
+// the content is written whole anyway: growing a long body later would copy it
+// within some stone's time.
+void ReserveForAppends(std::vector<std::uint8_t>& body)
+{
+    const std::size_t n = body.size();
+    body.reserve(n + std::max<std::size_t>(n, 4096) + static_cast<std::size_t>(kAppendSlack));
 }
 
 } // namespace
@@ -139,6 +150,7 @@ void CJournalWriter::Carry(Request& request)
     try {
         if (request.kind == Request::Kind::Rewrite) {
             m_content = std::move(request.content);
+            ReserveForAppends(m_content->body);
             CloseJournal();
             bWritten = WriteWhole();
         } else {
