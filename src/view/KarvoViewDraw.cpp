@@ -262,6 +262,78 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
     m_bComposed = true;
 }
 
+// Whether the stone squares can be composed from the board picture alone: all
+// of them lie on it, one to one.
+bool CKarvoView::CanComposeSquares(qreal dpr, const CBoardGeometry& geometry)
+{
+    const QImage board = LoadBitmap(Res::BmpBoard, dpr);
+    const int side = LoadBitmap(Res::BmpMask, dpr).width();
+    const QRect squares(DevicePoint(geometry.StoneOrigin({kBoardFirst, kBoardFirst}), dpr),
+                        DevicePoint(geometry.StoneOrigin({kBoardLast, kBoardLast}), dpr) + QPoint(side - 1, side - 1));
+    // Whole pixels and squares side by side, neither apart nor overlapping: they tile the rectangle.
+    return IsWholeRatio(dpr) && board.format() == QImage::Format_RGB32 && side > 0
+           && side == static_cast<int>(2 * geometry.Half() * dpr)
+           && QRect(DevicePoint(geometry.BoardOrigin(), dpr), board.size()).contains(squares);
+}
+
+// The stones of a first frame drawn straight over the board the screen has just
+// been given: every square within the client area composed as ComposeBoard
+// composes it in the buffer, the board picture being what lies under each, and
+// copied in one piece.
+void CKarvoView::DrawComposedSquares(QPainter& painter, const CKarvoDoc& doc, QSize size, qreal dpr,
+                                     const CBoardGeometry& geometry)
+{
+    const QImage board = LoadBitmap(Res::BmpBoard, dpr);
+    const QImage mask = LoadBitmap(Res::BmpMask, dpr);
+    const QImage stones[] = {LoadBitmap(Res::BmpBlack, dpr), LoadBitmap(Res::BmpWhite, dpr),
+                             LoadBitmap(Res::BmpThird, dpr)};
+    for (const QImage& stone : stones)
+        if (stone.size() != mask.size() || stone.format() != QImage::Format_RGB32
+            || mask.format() != QImage::Format_RGB32)
+            return;   // a picture is missing: the board stays bare
+    const int side = mask.width();
+    const QPoint boardAt = DevicePoint(geometry.BoardOrigin(), dpr);
+    const QPoint topLeft = DevicePoint(geometry.StoneOrigin({kBoardFirst, kBoardFirst}), dpr);
+    const QRect squares(topLeft, DevicePoint(geometry.StoneOrigin({kBoardLast, kBoardLast}), dpr) + QPoint(side - 1, side - 1));
+    const QRect area = squares & QRect(QPoint(0, 0), size * dpr);
+    if (area.isEmpty())
+        return;
+    QImage composed(area.size(), QImage::Format_RGB32);
+    uchar* const pBits = composed.bits();
+    const qsizetype nStride = composed.bytesPerLine();
+    // The squares tile the rectangle (CanComposeSquares): each piece of a line
+    // within the area is the board's or a stone's.
+    constexpr int kSquares = kBoardLast - kBoardFirst + 1;
+    for (int r = kBoardFirst; r <= kBoardLast; ++r) {
+        const int top = squares.top() + (r - kBoardFirst) * side;
+        if (top + side <= area.top() || top > area.bottom())
+            continue;
+        const QImage* pStones[kSquares];
+        for (int c = kBoardFirst; c <= kBoardLast; ++c) {
+            const StoneColor v = doc.CellAt({r, c});
+            pStones[c - kBoardFirst] = v >= Stone::Black && v <= Stone::Third ? &stones[v - Stone::Black] : nullptr;
+        }
+        for (int y = std::max(top, area.top()); y < std::min(top + side, area.bottom() + 1); ++y) {
+            auto* dst = reinterpret_cast<quint32*>(pBits + (y - area.top()) * nStride) - area.left();
+            const quint32* under = PixelRow(board, y - boardAt.y()) - boardAt.x();
+            for (int k = 0; k < kSquares; ++k) {
+                const int left = squares.left() + k * side;
+                const int x0 = std::max(left, area.left());
+                const int x1 = std::min(left + side, area.right() + 1);
+                if (x0 >= x1)
+                    continue;
+                if (pStones[k])
+                    OrAnd(dst + x0, under + x0, PixelRow(mask, y - top) + (x0 - left),
+                          PixelRow(*pStones[k], y - top) + (x0 - left), x1 - x0);
+                else
+                    std::memcpy(dst + x0, under + x0, static_cast<std::size_t>(x1 - x0) * sizeof(quint32));
+            }
+        }
+    }
+    composed.setDevicePixelRatio(dpr);
+    painter.drawImage(QPointF(area.topLeft()) / dpr, composed);
+}
+
 // The buffer onto pDC. Where pixels are whole, the part that can show goes
 // rectangle by rectangle, each a straight copy of lines: through a clip of many
 // rectangles at once, the raster engine would blend span by span (and hand
@@ -384,11 +456,19 @@ void CKarvoView::OnDraw(QPainter* pDC)
         exposed = *m_pPaintRegion;
     else if (pDC->device() != this && pDC->hasClipping())
         exposed = pDC->clipRegion();
-    if (pDC->device() == this && m_imgBuffer.isNull() && !HasStones(*pDoc) && BackgroundColour(dpr)) {
-        // Until the first stone, the screen gets the backdrop straight: the
-        // same pixels, without making and copying a buffer of the whole view
-        // (most of the first paint's cost).
+    const bool bFirstScreenPaint = pDC->device() == this && !m_bPaintedOnScreen;
+    if (pDC->device() == this)
+        m_bPaintedOnScreen = true;
+    const bool bStones = HasStones(*pDoc);
+    if (pDC->device() == this && m_imgBuffer.isNull() && (!bStones || bFirstScreenPaint) && BackgroundColour(dpr)
+        && (!bStones || CanComposeSquares(dpr, geometry))) {
+        // Until the first stone, and in the first frame, the screen gets the
+        // backdrop straight (and the stones over it): the same pixels, without
+        // making and copying a buffer of the whole view (most of the first
+        // paint's cost). The next paint with stones makes the buffer.
         DrawBackdrop(*pDC, size(), dpr, geometry);
+        if (bStones)
+            DrawComposedSquares(*pDC, *pDoc, size(), dpr, geometry);
     } else {
         // The client size, also on a printer page: the image keeps its pixel size there.
         PrepareBackdrop(size(), dpr, geometry);

@@ -69,4 +69,24 @@ TEST(Composition, GivesThePixelsOfTheRasterOperations)
     }
 }
 
+// A view whose first frame already has stones (a game opened at start-up) gives
+// the screen the backdrop and the composed squares straight, without its
+// buffer: the pixels are those of the raster operations all the same, and the
+// next paint, from the buffer, gives them again. Also where the view cuts the board off.
+TEST(Composition, AFirstFrameWithStonesGivesTheSamePixelsStraight)
+{
+    for (const QSize size : {QSize(800, 700), QSize(400, 300), QSize(120, 90)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        CBoardFixture empty(size);
+        const QImage bare = RenderAtRatio(empty.view, 1);
+        CBoardFixture board(size);
+        for (int r = kBoardFirst; r <= kBoardLast; ++r)
+            for (int col = kBoardFirst; col <= kBoardLast; ++col)
+                CKarvoDocTestAccess::SetCell(board.doc, {r, col}, (r * 5 + col) % 5);   // empty, three colours, frame
+        const QImage expected = ComposedByRasterOps(board.doc, bare, 1);
+        EXPECT_EQ(board.Render(), expected);
+        EXPECT_EQ(board.Render(), expected);
+    }
+}
+
 } // namespace

@@ -24,6 +24,18 @@ TEST(DoubleDensityScreen, GrabIsTwiceTheSizeAndDrawnAtTheDevicesResolution)
     EXPECT_EQ(grab, RenderAtRatio(board.view, 2));
 }
 
+// A first frame that already has stones goes to the screen straight, at the
+// device's resolution too, with the pixels the buffer gives.
+TEST(DoubleDensityScreen, AFirstFrameWithStonesIsTheBuffersPicture)
+{
+    CBoardFixture board;
+    board.Play({{1, 1}, {10, 10}, {19, 19}, {4, 16}});
+    const QImage first = board.Render();
+    EXPECT_EQ(first.size(), QSize(1600, 1400));
+    EXPECT_EQ(first, RenderAtRatio(board.view, 2));
+    EXPECT_EQ(board.Render(), first);
+}
+
 // Presses are in logical pixels: the bands of the points do not move.
 TEST(DoubleDensityScreen, PressesSelectTheSamePoints)
 {

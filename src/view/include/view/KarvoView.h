@@ -100,6 +100,9 @@ private:
     void PrepareUnderStones(int side, const CBoardGeometry& geometry);
     void ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry);
     void CopyBuffer(QPainter& painter, qreal dpr, const std::optional<QRegion>& exposed) const;
+    static bool CanComposeSquares(qreal dpr, const CBoardGeometry& geometry);
+    static void DrawComposedSquares(QPainter& painter, const CKarvoDoc& doc, QSize size, qreal dpr,
+                                    const CBoardGeometry& geometry);
     // What a paint shows of the game, to repaint only what a change changed.
     struct CShownBoard
     {
@@ -135,6 +138,7 @@ private:
     // The stone composed in each square of the buffer (0 none), while m_bComposed.
     std::array<std::int8_t, 19 * 19> m_composed{};
     bool m_bComposed = false;
+    bool m_bPaintedOnScreen = false;   // the first frame goes to the screen straight
     CMoveNumberText m_numbers;
     std::optional<CShownBoard> m_shown;
     QRegion m_rgnChanged;
