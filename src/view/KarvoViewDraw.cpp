@@ -12,12 +12,13 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace {
 
-constexpr int kNumberedMoves = 10;
 const QColor kMarkerGrey(192, 192, 192);
 
 // A record read from a file may hold anything; only entries short of the grid's
@@ -84,12 +85,6 @@ void DrawBoardPicture(QPainter& painter, qreal dpr, const CBoardGeometry& geomet
 bool IsWholeRatio(qreal dpr)
 {
     return dpr == std::floor(dpr);
-}
-
-// Whether what is drawn within r can show; no region stands for all of it.
-bool Shows(const std::optional<QRegion>& exposed, const QRect& r)
-{
-    return !exposed || exposed->intersects(r);
 }
 
 } // namespace
@@ -216,9 +211,11 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
 
     constexpr int kSquares = kBoardLast - kBoardFirst + 1;
     for (int r = kBoardFirst; r <= kBoardLast; ++r) {
+        // The squares of the row to rewrite: their left edges and stones (none
+        // for a bare square).
         int lefts[kSquares];
         const QImage* pStones[kSquares];
-        bool bRow = false;
+        int nSquares = 0;
         for (int c = kBoardFirst; c <= kBoardLast; ++c) {
             const StoneColor v = doc.CellAt({r, c});
             const bool stone = v >= Stone::Black && v <= Stone::Third;
@@ -226,25 +223,20 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
             // meets its neighbours only where both show what lies under them.
             std::int8_t& composed = m_composed[(r - kBoardFirst) * kSquares + (c - kBoardFirst)];
             const auto want = static_cast<std::int8_t>(stone ? v : 0);
-            if (m_bComposed && composed == want) {
-                lefts[c - kBoardFirst] = INT32_MIN / 2;   // skipped below
-                pStones[c - kBoardFirst] = nullptr;
+            if (m_bComposed && composed == want)
                 continue;
-            }
             composed = want;
-            bRow = true;
-            lefts[c - kBoardFirst] = DevicePoint(geometry.StoneOrigin({r, c}), dpr).x();
-            pStones[c - kBoardFirst] = stone ? &stones[v - Stone::Black] : nullptr;
+            lefts[nSquares] = DevicePoint(geometry.StoneOrigin({r, c}), dpr).x();
+            pStones[nSquares] = stone ? &stones[v - Stone::Black] : nullptr;
+            ++nSquares;
         }
-        if (!bRow)
+        if (nSquares == 0)
             continue;
         const int top = DevicePoint(geometry.StoneOrigin({r, kBoardFirst}), dpr).y();
         for (int y = std::max(top, 0); y < std::min(top + side, height); ++y) {
             auto* dst = reinterpret_cast<quint32*>(pBits + y * nStride);
             const quint32* under = PixelRow(m_imgUnder, y - m_ptUnder.y());
-            for (int k = 0; k < kSquares; ++k) {
-                if (lefts[k] == INT32_MIN / 2)
-                    continue;
+            for (int k = 0; k < nSquares; ++k) {
                 const int x0 = std::max(lefts[k], 0);
                 const int x1 = std::min(lefts[k] + side, width);
                 if (x0 >= x1)
@@ -334,31 +326,44 @@ void CKarvoView::DrawComposedSquares(QPainter& painter, const CKarvoDoc& doc, QS
     painter.drawImage(QPointF(area.topLeft()) / dpr, composed);
 }
 
-// The buffer onto pDC. Where pixels are whole, the part that can show goes
-// rectangle by rectangle, each a straight copy of lines: through a clip of many
+// The buffer onto pDC with the marker and the numbers over it. Where pixels
+// are whole, the part that can show goes rectangle by rectangle, each clipped to
+// itself and its copy a straight copy of lines: through a clip of many
 // rectangles at once, the raster engine would blend span by span (and hand
-// large ones to other threads, whose waking costs more than the copy).
-void CKarvoView::CopyBuffer(QPainter& painter, qreal dpr, const std::optional<QRegion>& exposed) const
+// large copies to other threads, whose waking costs more than the copy), and
+// set up the clip's lines over the whole height for each glyph it draws. Each
+// pixel lies in one rectangle and gets there what one pass would give it.
+void CKarvoView::ShowBuffer(QPainter& painter, const CKarvoDoc& doc, const CBoardGeometry& geometry, qreal dpr,
+                            const QRegion* pExposed)
 {
-    if (!exposed || !IsWholeRatio(dpr) || exposed->rectCount() <= 1) {
+    if (!pExposed || !IsWholeRatio(dpr) || pExposed->rectCount() <= 1) {
         painter.drawImage(QPoint(0, 0), m_imgBuffer);
+        DrawOverlays(painter, doc, geometry, {pExposed, {}});
         return;
     }
     const int n = static_cast<int>(dpr);
     const QRect view(QPoint(0, 0), m_imgBuffer.size() / n);
-    painter.save();
-    for (const QRect& r : *exposed) {
+    for (const QRect& r : *pExposed) {
         const QRect part = r & view;
         if (part.isEmpty())
             continue;
-        painter.setClipRect(part);
+        painter.save();
+        painter.setClipRect(part, Qt::IntersectClip);
         painter.drawImage(part.topLeft(), m_imgBuffer, QRect(part.topLeft() * n, part.size() * n));
+        DrawOverlays(painter, doc, geometry, {pExposed, part});
+        painter.restore();
     }
-    painter.restore();
+}
+
+void CKarvoView::DrawOverlays(QPainter& painter, const CKarvoDoc& doc, const CBoardGeometry& geometry,
+                              const CExposed& exposed)
+{
+    DrawLastMoveMarker(&painter, doc, geometry, exposed);
+    DrawMoveNumbers(&painter, doc, geometry, exposed);
 }
 
 void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
-                                    const std::optional<QRegion>& exposed)
+                                    const CExposed& exposed)
 {
     const std::vector<BoardPoint>& moves = doc.Moves();
     if (doc.CurrentMove() <= 0 || static_cast<std::size_t>(doc.CurrentMove()) > moves.size())
@@ -368,7 +373,7 @@ void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const C
         return;
     // It marks the point, not the stone: a stone removed by hand keeps its marker.
     const CPixelRect box = geometry.MarkerBox(e);
-    if (!Shows(exposed, QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).adjusted(-1, -1, 1, 1)))
+    if (!exposed.Shows(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).adjusted(-1, -1, 1, 1)))
         return;   // its outline is not even built
     DrawMarker(*pDC, box);
 }
@@ -411,7 +416,7 @@ void CKarvoView::DrawMarker(QPainter& painter, const CPixelRect& box)
 }
 
 void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
-                                 const std::optional<QRegion>& exposed)
+                                 const CExposed& exposed)
 {
     const std::vector<BoardPoint>& moves = doc.Moves();
     const int nApplied = std::min<int>(doc.CurrentMove(), static_cast<int>(moves.size()));
@@ -425,7 +430,7 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
             continue;
         const CPixelPoint at = geometry.NumberOrigin(e);
         // One outside what is repainted is not even drawn.
-        if (!Shows(exposed, CMoveNumberText::Box(ToQPoint(at), k)))
+        if (!exposed.Shows(CMoveNumberText::Box(ToQPoint(at), k)))
             continue;
         if (ascent < 0)
             ascent = CMoveNumberText::Begin(*pDC);
@@ -451,11 +456,12 @@ void CKarvoView::OnDraw(QPainter* pDC)
         m_rgnChanged = QRegion();   // painted now
     // What this paint can change: the paint event's region on the screen, the
     // clip elsewhere; the marker and numbers outside it are left out.
-    std::optional<QRegion> exposed;
+    std::optional<QRegion> clip;
+    const QRegion* pExposed = nullptr;
     if (pDC->device() == this && m_pPaintRegion)
-        exposed = *m_pPaintRegion;
+        pExposed = m_pPaintRegion;
     else if (pDC->device() != this && pDC->hasClipping())
-        exposed = pDC->clipRegion();
+        pExposed = &clip.emplace(pDC->clipRegion());
     const bool bFirstScreenPaint = pDC->device() == this && !m_bPaintedOnScreen;
     if (pDC->device() == this)
         m_bPaintedOnScreen = true;
@@ -469,14 +475,13 @@ void CKarvoView::OnDraw(QPainter* pDC)
         DrawBackdrop(*pDC, size(), dpr, geometry);
         if (bStones)
             DrawComposedSquares(*pDC, *pDoc, size(), dpr, geometry);
+        DrawOverlays(*pDC, *pDoc, geometry, {pExposed, {}});
     } else {
         // The client size, also on a printer page: the image keeps its pixel size there.
         PrepareBackdrop(size(), dpr, geometry);
         ComposeBoard(*pDoc, geometry);
-        CopyBuffer(*pDC, dpr, exposed);
+        ShowBuffer(*pDC, *pDoc, geometry, dpr, pExposed);
     }
-    DrawLastMoveMarker(pDC, *pDoc, geometry, exposed);
-    DrawMoveNumbers(pDC, *pDoc, geometry, exposed);
     // Only on the screen, and only once the keyboard asked for it.
     if (pDC->device() == this && m_cursor.IsDrawn())
         DrawCursor(pDC, m_cursor.Point(), geometry);
@@ -510,7 +515,7 @@ CKarvoView::CShownBoard CKarvoView::ShownBoardOf(const CKarvoDoc& doc)
         const int k = nApplied - i;
         const BoardPoint e = moves[static_cast<std::size_t>(k - 1)];
         if (HasPlaceOnBoard(e) && doc.CellAt(e) != Stone::Empty)
-            shown.numbers.emplace_back(e, k);
+            shown.numbers[static_cast<std::size_t>(shown.nNumbers++)] = {e, k};
     }
     return shown;
 }
@@ -524,21 +529,22 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
 {
     const CBoardGeometry geometry = Geometry();
     constexpr int kFringe = 2;
+    constexpr int kSide = kBoardLast - kBoardFirst + 1;
     const int side = 2 * geometry.Half();
-    std::array<bool, 19 * 19> changed{};
+    std::array<std::uint32_t, kSide> rows{};   // the changed points of each row, a bit a column
     QRegion region;
-    const auto index = [](BoardPoint p) { return (p.row - kBoardFirst) * 19 + (p.col - kBoardFirst); };
     const auto square = [&](BoardPoint p) {
         const CPixelPoint at = geometry.StoneOrigin(p);
         return QRect(at.x, at.y, side, side);
     };
     const auto add = [&](BoardPoint p, const QRect& box) {
-        changed[static_cast<std::size_t>(index(p))] = true;
+        rows[static_cast<std::size_t>(p.row - kBoardFirst)] |= 1u << (p.col - kBoardFirst);
         if (!square(p).contains(box))
             region += box;
     };
-    for (int i = 0; i < 19 * 19; ++i)
-        changed[static_cast<std::size_t>(i)] |= before.stones[static_cast<std::size_t>(i)] != after.stones[static_cast<std::size_t>(i)];
+    for (std::size_t r = 0; r < kSide; ++r)
+        for (std::size_t c = 0; c < kSide; ++c)
+            rows[r] |= std::uint32_t{before.stones[r * kSide + c] != after.stones[r * kSide + c]} << c;
     if (before.marker != after.marker)
         for (const std::optional<BoardPoint>& p : {before.marker, after.marker})
             if (p) {
@@ -546,27 +552,29 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
                 add(*p, QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom))
                             .adjusted(-kFringe, -kFringe, kFringe, kFringe));
             }
-    if (before.numbers != after.numbers) {
+    if (before.numbers != after.numbers || before.nNumbers != after.nNumbers) {
         // A number that stays where it was is drawn again wherever it meets the
         // region, over whatever changed: only those that come or go add to it.
-        const auto among = [](const std::pair<BoardPoint, int>& n, const CShownBoard& shown) {
-            return std::find(shown.numbers.begin(), shown.numbers.end(), n) != shown.numbers.end();
+        const auto listed = [](const CShownBoard& shown) {
+            return std::span(shown.numbers).first(static_cast<std::size_t>(shown.nNumbers));
         };
         for (const auto& [shown, other] : {std::pair{&before, &after}, std::pair{&after, &before}})
-            for (const auto& [p, k] : shown->numbers)
-                if (!among({p, k}, *other))
+            for (const auto& [p, k] : listed(*shown))
+                if (std::ranges::find(listed(*other), std::pair{p, k}) == listed(*other).end())
                     add(p, CMoveNumberText::Box(ToQPoint(geometry.NumberOrigin(p)), k));
     }
-    for (int r = kBoardFirst; r <= kBoardLast; ++r)
-        for (int c = kBoardFirst; c <= kBoardLast;) {
-            if (!changed[static_cast<std::size_t>(index({r, c}))]) {
-                ++c;
-                continue;
-            }
-            const int first = c;
-            while (c <= kBoardLast && changed[static_cast<std::size_t>(index({r, c}))])
-                ++c;
-            region += square({r, first}).united(square({r, c - 1}));
+    for (int r = 0; r < kSide; ++r)
+        for (std::uint32_t bits = rows[static_cast<std::size_t>(r)]; bits;) {
+            const int first = std::countr_zero(bits);
+            const int last = first + std::countr_one(bits >> first) - 1;
+            bits &= ~0u << last << 1;
+            // A pixel wider on the left, where the neighbour's stone square shows
+            // no number: the glyphs of a number then lie strictly inside what
+            // is repainted, and the raster engine blends them without going
+            // through the clip line by line.
+            region += square({kBoardFirst + r, kBoardFirst + first})
+                          .united(square({kBoardFirst + r, kBoardFirst + last}))
+                          .adjusted(-1, 0, 0, 0);
         }
     return region;
 }

@@ -99,16 +99,31 @@ private:
     void DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry);
     void PrepareUnderStones(int side, const CBoardGeometry& geometry);
     void ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry);
-    void CopyBuffer(QPainter& painter, qreal dpr, const std::optional<QRegion>& exposed) const;
     static bool CanComposeSquares(qreal dpr, const CBoardGeometry& geometry);
     static void DrawComposedSquares(QPainter& painter, const CKarvoDoc& doc, QSize size, qreal dpr,
                                     const CBoardGeometry& geometry);
+    // What one pass of a paint can change: all of the view, a region (not
+    // null), or one rectangle of that region (not empty).
+    struct CExposed
+    {
+        const QRegion* pRegion = nullptr;
+        QRect part;
+        bool Shows(const QRect& r) const
+        {
+            return !part.isEmpty() ? part.intersects(r) : !pRegion || pRegion->intersects(r);
+        }
+    };
+    void ShowBuffer(QPainter& painter, const CKarvoDoc& doc, const CBoardGeometry& geometry, qreal dpr,
+                    const QRegion* pExposed);
+    void DrawOverlays(QPainter& painter, const CKarvoDoc& doc, const CBoardGeometry& geometry, const CExposed& exposed);
+    static constexpr int kNumberedMoves = 10;   // the last ten moves carry their numbers
     // What a paint shows of the game, to repaint only what a change changed.
     struct CShownBoard
     {
         std::array<std::int8_t, 19 * 19> stones{};   // 0, or the stone's colour
         std::optional<BoardPoint> marker;
-        std::vector<std::pair<BoardPoint, int>> numbers;
+        std::array<std::pair<BoardPoint, int>, kNumberedMoves> numbers{};   // the first nNumbers
+        int nNumbers = 0;
         friend bool operator==(const CShownBoard&, const CShownBoard&) = default;
     };
     static CShownBoard ShownBoardOf(const CKarvoDoc& doc);
@@ -117,9 +132,8 @@ private:
 
     static void StrokeMarker(QPainter& painter, QRectF box, qreal dpr);
     static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
-                                   const std::optional<QRegion>& exposed);
-    void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
-                         const std::optional<QRegion>& exposed);
+                                   const CExposed& exposed);
+    void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry, const CExposed& exposed);
 
     // The background stretched over the client area with the board on it, made
     // when size or pixel ratio change (for the screen, not before a stone is on); each paint rewrites only its stone squares,
