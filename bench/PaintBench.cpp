@@ -23,6 +23,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@ extern char** environ;
 
 namespace {
 
+using CClock = std::chrono::steady_clock;
 constexpr double kGoal = 3;          // a full repaint costs at most three floors
 constexpr double kStoneGoal = 1.5;   // a stone on screen, against the repaint of one square
 const QSize kViewSize(750, 650);     // the left pane's width; a little more than the board high
@@ -156,7 +158,9 @@ struct CShownBoard : CFullBoard
 // A stone on a busy board (every point but one taken), from the press to its
 // pixels in the window: the last stone is stepped back (untimed) and clicked
 // again, so that the marker moves from the move before, a number comes and
-// the eleventh last goes, as in a game.
+// the eleventh last goes, as in a game. Both sides are timed by hand on the
+// wall clock: pausing the benchmark's timers reads the process's CPU clock, a
+// system call that would count on one side only.
 void StoneOnScreen(benchmark::State& state)
 {
     CShownBoard board;
@@ -164,19 +168,17 @@ void StoneOnScreen(benchmark::State& state)
     const QPointF at = board.Centre(p);
     const QPointF global = board.view.mapToGlobal(at);
     for (auto _ : state) {
-        state.PauseTiming();
         board.doc.StepBack();
         board.WaitForPaint();
-        state.ResumeTiming();
+        const CClock::time_point start = CClock::now();
         QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&board.view, &press);
         board.WaitForPaint();
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(CClock::now() - start).count());
         QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&board.view, &release);
         if (board.doc.MoveCount() != 361)
             state.SkipWithError("the click did not place the stone");
-        state.ResumeTiming();
     }
 }
 
@@ -187,8 +189,10 @@ void OneSquare(benchmark::State& state)
     CShownBoard board;
     const QRect square = board.SquareOf({10, 10});
     for (auto _ : state) {
+        const CClock::time_point start = CClock::now();
         board.view.update(square);
         board.WaitForPaint();
+        state.SetIterationTime(std::chrono::duration<double>(CClock::now() - start).count());
     }
 }
 
@@ -214,8 +218,8 @@ bool ReportGoals(const CTimesReporter& reporter)
                     ratio.median <= kGoal ? "" : " !");
         ok = ok && ratio.median <= kGoal;
     }
-    const auto* stone = reporter.Find(Name("StoneOnScreen", g_nScreenRatio));
-    const auto* square = reporter.Find(Name("OneSquare", g_nScreenRatio));
+    const auto* stone = reporter.Find(Name("StoneOnScreen", g_nScreenRatio) + "/manual_time");
+    const auto* square = reporter.Find(Name("OneSquare", g_nScreenRatio) + "/manual_time");
     if (stone && square) {
         std::printf("\npixel ratio  stone on screen/one square on screen, median (range) (goal at most %.1f)  "
                     "stone us  square us\n", kStoneGoal);
@@ -267,8 +271,12 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(Name("Repaint", nRatio).c_str(), Repaint, nRatio)->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(Name("Floor", nRatio).c_str(), Floor, nRatio)->Unit(benchmark::kMicrosecond);
         }
-    benchmark::RegisterBenchmark(Name("StoneOnScreen", g_nScreenRatio).c_str(), StoneOnScreen)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(Name("OneSquare", g_nScreenRatio).c_str(), OneSquare)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(Name("StoneOnScreen", g_nScreenRatio).c_str(), StoneOnScreen)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(Name("OneSquare", g_nScreenRatio).c_str(), OneSquare)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     const int status = RunAndReport(argc, argv, goals, ReportGoals);
     if (bSecond)
         return status;
