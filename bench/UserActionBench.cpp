@@ -2,7 +2,8 @@
 // for every record shape: a stone (with the recovery copy's work on its own
 // thread), a step back, a step forward, Ctrl+G to a random move, a right click
 // after a step away and back (the strings built again from what is kept), and
-// Home then End. Each is the process's CPU time over all its threads, from the
+// Home then End. Reported beside them, not judged: a right click after Ctrl+G to
+// a random move, whose strings are built there from the nearest kept ones. Each is the process's CPU time over all its threads, from the
 // action until the recovery copy has been written. The position's strings have
 // been built once before (the replay benchmark measures that first build).
 // Goal: each at most 1.5 times its cost on 400 entries, Home then End at most 2
@@ -65,11 +66,11 @@ struct CGame
         keeper->Writer().Flush();
     }
 
-    // The point of the last stone of the record, or the centre.
+    // The point of the last stone played up to the position shown, or the centre.
     BoardPoint LastStone() const
     {
         const auto& moves = doc.Moves();
-        for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+        for (auto it = moves.rend() - doc.CurrentMove(); it != moves.rend(); ++it)
             if (IsOnBoard(*it) && doc.CellAt(*it) != Stone::Empty)
                 return *it;
         return {kCentre, kCentre};
@@ -84,9 +85,12 @@ struct CGame
     }
 };
 
-enum class Action { Stone, StepBack, StepForward, GoToMove, RightClick, HomeEnd };
+enum class Action { Stone, StepBack, StepForward, GoToMove, RightClick, HomeEnd, GoToRightClick };
 constexpr Action kActions[] = {Action::Stone, Action::StepBack, Action::StepForward,
                                Action::GoToMove, Action::RightClick, Action::HomeEnd};
+// Reported only, with fewer iterations: each builds strings far from any kept ones.
+constexpr Action kReportedActions[] = {Action::GoToRightClick};
+constexpr int kReportedIterations = 40;
 
 const char* ActionName(Action a)
 {
@@ -97,6 +101,7 @@ const char* ActionName(Action a)
     case Action::GoToMove: return "GoToMove";
     case Action::RightClick: return "RightClick";
     case Action::HomeEnd: return "HomeEnd";
+    case Action::GoToRightClick: return "GoToRightClick";
     }
     return "?";
 }
@@ -128,6 +133,10 @@ void Run(benchmark::State& state, Action action, RecordShape shape, int size)
             doc.GoToEnd();
             stone = game.LastStone();
             break;
+        case Action::GoToRightClick:
+            doc.GoToMove(std::uniform_int_distribution<int>(0, doc.MoveCount())(rng));
+            stone = game.LastStone();
+            break;
         default:
             doc.GoToEnd();
             break;
@@ -143,7 +152,8 @@ void Run(benchmark::State& state, Action action, RecordShape shape, int size)
         case Action::StepBack: doc.StepBack(); break;
         case Action::StepForward: doc.StepForward(); break;
         case Action::GoToMove: doc.GoToMove(target); break;
-        case Action::RightClick: doc.RemoveStringAt(stone); break;
+        case Action::RightClick:
+        case Action::GoToRightClick: doc.RemoveStringAt(stone); break;
         case Action::HomeEnd:
             doc.GoToStart();
             doc.GoToEnd();
@@ -195,6 +205,16 @@ bool ReportGoals(const CTimesReporter& reporter)
         std::printf(" %-22s", big ? CSpread{TimeOf(*big).median / 1e3, TimeOf(*big).low / 1e3, TimeOf(*big).high / 1e3}.Text("%.1f").c_str() : "-");
     }
     std::printf("  (random)\n");
+    for (const Action a : kReportedActions) {
+        std::printf("not judged: %s at 10^6 over 400:", ActionName(a));
+        for (const RecordShape shape : kAllShapes) {
+            const auto* big = reporter.Find(RunName(a, shape, 1'000'000));
+            const auto* small = reporter.Find(RunName(a, shape, 400));
+            if (big && small)
+                std::printf("  %s %s", ShapeName(shape).c_str(), RatioOf(*big, *small).Text().c_str());
+        }
+        std::printf("\n");
+    }
     std::printf(ok ? "user action goals met\n" : "USER ACTION GOALS MISSED\n");
     return ok;
 }
@@ -215,6 +235,13 @@ int main(int argc, char** argv)
                 benchmark::RegisterBenchmark(Name(a, shape, size).c_str(), Run, a, shape, size)
                     ->UseManualTime()
                     ->Iterations(kIterations)
+                    ->Unit(benchmark::kMicrosecond);
+    for (const RecordShape shape : kAllShapes)
+        for (const int size : kSizes)
+            for (const Action a : kReportedActions)
+                benchmark::RegisterBenchmark(Name(a, shape, size).c_str(), Run, a, shape, size)
+                    ->UseManualTime()
+                    ->Iterations(kReportedIterations)
                     ->Unit(benchmark::kMicrosecond);
     const int status = RunAndReport(argc, argv, goals, ReportGoals);
     std::error_code ec;
