@@ -111,6 +111,9 @@ void Run(benchmark::State& state, Action action, RecordShape shape, int size)
     CGame game(shape, size);
     CKarvoDoc& doc = game.doc;
     std::mt19937 rng(7);
+    // Found once: a scan of the whole record before every click would leave
+    // the caches cold for the long record only. Each cycle puts it back.
+    const BoardPoint lastAtEnd = game.LastStone();
     for (auto _ : state) {
         // Set up, untimed: where the action starts.
         std::optional<BoardPoint> empty;
@@ -131,7 +134,7 @@ void Run(benchmark::State& state, Action action, RecordShape shape, int size)
         case Action::RightClick:
             doc.GoToMove(doc.MoveCount() - 1);
             doc.GoToEnd();
-            stone = game.LastStone();
+            stone = lastAtEnd;
             break;
         case Action::GoToRightClick:
             doc.GoToMove(std::uniform_int_distribution<int>(0, doc.MoveCount())(rng));

@@ -36,7 +36,8 @@ bool CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
         if (m_bReplayed)
             m_positions.Reached(Grid(), end);
     } else {
-        if (!m_strings.IsDeferred())
+        // The empty board's strings are no start worth keeping.
+        if (!m_strings.IsDeferred() && first > 0)
             m_positions.Park(m_strings, Grid(), first);
         lastInGrid = m_positions.Replay(Grid(), first, end);
         m_positions.DeferStrings(m_strings, end);
@@ -97,6 +98,10 @@ void CKarvoDoc::StepBack()
 
 void CKarvoDoc::GoToStart()
 {
+    // The position left is kept, as a step back keeps it.
+    UndoRemovalsByHand();
+    if (m_bReplayed && m_nCurrentMove > 0 && !m_strings.IsDeferred())
+        m_positions.Park(m_strings, Grid(), m_nCurrentMove);
     ResetBoard();
 }
 

@@ -79,6 +79,7 @@ void CStoneStrings::ReleaseStorage()
     std::vector<std::int32_t>().swap(m_freeCellSets);
     for (auto& heap : m_heaps)
         heap.Release();
+    m_removals = RemovalLog{};
 }
 
 void CStoneStrings::SetListLimit(std::size_t nEntries)
