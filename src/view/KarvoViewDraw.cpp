@@ -53,6 +53,16 @@ bool HasStones(const CKarvoDoc& doc)
     return false;
 }
 
+// The stone each square of row r shows, 0 for none: what the buffer composes
+// there.
+void RowStones(const CKarvoDoc& doc, int r, std::int8_t* pOut)
+{
+    for (int c = kBoardFirst; c <= kBoardLast; ++c) {
+        const StoneColor v = doc.CellAt({r, c});
+        pOut[c - kBoardFirst] = static_cast<std::int8_t>(v >= Stone::Black && v <= Stone::Third ? v : 0);
+    }
+}
+
 const quint32* PixelRow(const QImage& image, int y)
 {
     return reinterpret_cast<const quint32*>(image.constBits() + y * image.bytesPerLine());
@@ -210,24 +220,26 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
     const qsizetype nStride = m_imgBuffer.bytesPerLine();
 
     constexpr int kSquares = kBoardLast - kBoardFirst + 1;
+    const bool bComposed = m_bComposed;
     for (int r = kBoardFirst; r <= kBoardLast; ++r) {
         // The squares of the row to rewrite: their left edges and stones (none
         // for a bare square).
         int lefts[kSquares];
         const QImage* pStones[kSquares];
         int nSquares = 0;
-        for (int c = kBoardFirst; c <= kBoardLast; ++c) {
-            const StoneColor v = doc.CellAt({r, c});
-            const bool stone = v >= Stone::Black && v <= Stone::Third;
-            // A square already showing what it must is left as it is; a square
-            // meets its neighbours only where both show what lies under them.
-            std::int8_t& composed = m_composed[(r - kBoardFirst) * kSquares + (c - kBoardFirst)];
-            const auto want = static_cast<std::int8_t>(stone ? v : 0);
-            if (m_bComposed && composed == want)
+        std::int8_t wanted[kSquares];
+        RowStones(doc, r, wanted);
+        std::int8_t* const composed = &m_composed[static_cast<std::size_t>((r - kBoardFirst) * kSquares)];
+        // A square already showing what it must is left as it is; a square
+        // meets its neighbours only where both show what lies under them.
+        if (bComposed && std::memcmp(composed, wanted, sizeof wanted) == 0)
+            continue;
+        for (int k = 0; k < kSquares; ++k) {
+            if (bComposed && composed[k] == wanted[k])
                 continue;
-            composed = want;
-            lefts[nSquares] = DevicePoint(geometry.StoneOrigin({r, c}), dpr).x();
-            pStones[nSquares] = stone ? &stones[v - Stone::Black] : nullptr;
+            composed[k] = wanted[k];
+            lefts[nSquares] = DevicePoint(geometry.StoneOrigin({r, kBoardFirst + k}), dpr).x();
+            pStones[nSquares] = wanted[k] ? &stones[wanted[k] - Stone::Black] : nullptr;
             ++nSquares;
         }
         if (nSquares == 0)
@@ -502,11 +514,7 @@ CKarvoView::CShownBoard CKarvoView::ShownBoardOf(const CKarvoDoc& doc)
 {
     CShownBoard shown;
     for (int r = kBoardFirst; r <= kBoardLast; ++r)
-        for (int c = kBoardFirst; c <= kBoardLast; ++c) {
-            const StoneColor v = doc.CellAt({r, c});
-            shown.stones[(r - kBoardFirst) * 19 + (c - kBoardFirst)] =
-                static_cast<std::int8_t>(v >= Stone::Black && v <= Stone::Third ? v : 0);
-        }
+        RowStones(doc, r, &shown.stones[static_cast<std::size_t>((r - kBoardFirst) * 19)]);
     const std::vector<BoardPoint>& moves = doc.Moves();
     const int nApplied = std::min<int>(doc.CurrentMove(), static_cast<int>(moves.size()));
     if (nApplied > 0 && HasPlaceOnBoard(moves[static_cast<std::size_t>(nApplied - 1)]))
