@@ -13,15 +13,40 @@ constexpr auto kResetGrid = [] {
     return grid;
 }();
 
-// The grid's part of replay: each entry inside the grid writes its colour.
+// The cell values of the cycle's places, by (n - kOpeningMoves) mod 8.
+constexpr auto kCycleColors = [] {
+    std::array<StoneColor, 8> colors{};
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        colors[i] = kCycle[i].color;
+    return colors;
+}();
+
+constexpr bool InGrid(BoardPoint p)
+{
+    // One test for both coordinates: a negative one is a large unsigned value.
+    return (static_cast<std::uint32_t>(p.row) < kGridSize) & (static_cast<std::uint32_t>(p.col) < kGridSize);
+}
+
+// The grid's part of replay: each entry inside the grid writes its colour. The
+// opening is split off, so that the loop over the rest of a long record looks
+// the colour up without a test.
 std::int32_t PlaceOnGrid(StoneColor* grid, const BoardPoint* moves, std::int32_t first, std::int32_t end)
 {
+    static_assert(InGrid(PassPoint) == IsInGrid(PassPoint) && !InGrid({-1, 0}) && !InGrid({0, kGridSize}));
     std::int32_t lastInGrid = -1;
-    for (std::int32_t i = first; i < end; ++i) {
+    std::int32_t i = first;
+    for (; i < end && i < kOpeningMoves; ++i) {
         const BoardPoint p = moves[i];
-        if (!IsInGrid(p)) [[unlikely]]
+        if (!InGrid(p)) [[unlikely]]
             continue;
         grid[CellIndex(p)] = ColorValueOfMove(i + 1);
+        lastInGrid = i;
+    }
+    for (; i < end; ++i) {
+        const BoardPoint p = moves[i];
+        if (!InGrid(p)) [[unlikely]]
+            continue;
+        grid[CellIndex(p)] = kCycleColors[static_cast<std::uint32_t>(i + 1 - kOpeningMoves) % 8];
         lastInGrid = i;
     }
     return lastInGrid;
