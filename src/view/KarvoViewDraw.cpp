@@ -551,8 +551,9 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
             region += box;
     };
     for (std::size_t r = 0; r < kSide; ++r)
-        for (std::size_t c = 0; c < kSide; ++c)
-            rows[r] |= std::uint32_t{before.stones[r * kSide + c] != after.stones[r * kSide + c]} << c;
+        if (std::memcmp(&before.stones[r * kSide], &after.stones[r * kSide], kSide) != 0)
+            for (std::size_t c = 0; c < kSide; ++c)
+                rows[r] |= std::uint32_t{before.stones[r * kSide + c] != after.stones[r * kSide + c]} << c;
     if (before.marker != after.marker)
         for (const std::optional<BoardPoint>& p : {before.marker, after.marker})
             if (p) {

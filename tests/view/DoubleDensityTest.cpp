@@ -4,11 +4,14 @@
 #include "view/RatioRender.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,59 @@ TEST(DoubleDensityScreen, AFirstFrameWithStonesIsTheBuffersPicture)
     EXPECT_EQ(first.size(), QSize(1600, 1400));
     EXPECT_EQ(first, RenderAtRatio(board.view, 2));
     EXPECT_EQ(board.Render(), first);
+}
+
+// Paint events of one widget, counted, to wait for the one a change asks for.
+struct CPaintCounter : QObject
+{
+    int nPaints = 0;
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        nPaints += pEvent->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// What the window shows after each change, repainted in part (the squares,
+// marker and numbers that changed, each rectangle under its own clip), is a
+// full repaint at the device's resolution: numbers coming and going side by
+// side, the marker leaving a numbered stone, removals and steps.
+TEST(DoubleDensityScreen, PartialRepaintsKeepThePixelsOfAFullRepaint)
+{
+    CBoardFixture board;
+    CPaintCounter counter;
+    board.view.installEventFilter(&counter);
+    board.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board.view));
+    std::vector<std::function<void()>> steps;
+    for (int c = 1; c <= 14; ++c)
+        steps.push_back([&board, c] { board.doc.PlayStone(3 + c % 2, c); });
+    steps.push_back([&board] { board.doc.StepBack(); });
+    steps.push_back([&board] { board.doc.StepBack(); });
+    steps.push_back([&board] { board.doc.PlayStone(5, 5); });
+    steps.push_back([&board] { board.doc.RemoveStringAt({3, 12}); });
+    steps.push_back([&board] { board.doc.PlayPass(); });
+    steps.push_back([&board] { board.doc.PlayStone(10, 10); });
+    steps.push_back([&board] { board.doc.GoToMove(6); });
+    steps.push_back([&board] { board.doc.GoToEnd(); });
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const int nBefore = counter.nPaints;
+        steps[i]();
+        if (board.view.TakeChangedRegion().isEmpty())
+            continue;
+        while (counter.nPaints == nBefore)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The window's own pixels, as painted: a grab of the screen gives them
+        // scaled to logical pixels here, and a grab of the widget paints it anew.
+        QPaintDevice* pDevice = board.view.backingStore()->paintDevice();
+        ASSERT_EQ(pDevice->devType(), QInternal::Image);
+        const QImage window = static_cast<QImage*>(pDevice)->convertToFormat(QImage::Format_RGB32);
+        CKarvoView fresh;
+        fresh.SetDocument(&board.doc);
+        fresh.resize(board.view.size());
+        const QImage full = RenderAtRatio(fresh, 2).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(window, full) << "step " << i;
+    }
 }
 
 // Presses are in logical pixels: the bands of the points do not move.
