@@ -36,24 +36,6 @@ void PreferHugePages(void* p, std::size_t nBytes)
 #endif
 }
 
-void MoveIntoHugePages(void* p, std::size_t nBytes)
-{
-#ifdef MADV_HUGEPAGE
-#ifndef MADV_COLLAPSE
-    constexpr int MADV_COLLAPSE = 25;   // Linux 6.1; older kernels refuse it, which is fine
-#endif
-    void* begin;
-    std::size_t n;
-    if (AlignedPart(p, nBytes, begin, n)) {
-        ::madvise(begin, n, MADV_HUGEPAGE);
-        ::madvise(begin, n, MADV_COLLAPSE);
-    }
-#else
-    (void)p;
-    (void)nBytes;
-#endif
-}
-
 void* AllocateHugePageBlock(std::size_t nBytes, std::size_t nAlign)
 {
     if (nBytes < kHuge)

@@ -1,6 +1,5 @@
 #include "model/KarvoDoc.h"
 
-#include "model/HugePages.h"
 #include "model/TurnSchedule.h"
 
 #include <algorithm>
@@ -122,7 +121,6 @@ void CKarvoDoc::LoadRecord(std::vector<BoardPoint> moves)
 {
     RecordReplaced();
     m_moves = std::move(moves);
-    MoveIntoHugePages(m_moves.data(), m_moves.size() * sizeof(BoardPoint));
     m_nCurrentMove = std::min(m_nCurrentMove, MoveCount());
     UpdateAllViews(DocChange::Record);
 }

@@ -55,14 +55,14 @@ TEST(HugePages, VectorKeepsItsValuesAcrossTheThreshold)
     EXPECT_EQ(other[9].value[0], 9u);
 }
 
-// The hints change no byte, on memory written before or not, however placed.
-TEST(HugePages, HintsKeepTheContent)
+// The hint changes no byte, on memory written before or not, however placed.
+TEST(HugePages, TheHintKeepsTheContent)
 {
     std::vector<std::uint32_t> values(3 * kHuge / sizeof(std::uint32_t) + 5);
     std::iota(values.begin(), values.end(), 0u);
-    MoveIntoHugePages(values.data(), values.size() * sizeof(std::uint32_t));
-    MoveIntoHugePages(values.data() + 1, 100);
-    MoveIntoHugePages(values.data(), 0);
+    PreferHugePages(values.data(), values.size() * sizeof(std::uint32_t));
+    PreferHugePages(values.data() + 1, 100);
+    PreferHugePages(values.data(), 0);
     PreferHugePages(values.data() + 3, values.size() * sizeof(std::uint32_t) - 12);
     for (std::size_t i = 0; i < values.size(); ++i)
         ASSERT_EQ(values[i], i);

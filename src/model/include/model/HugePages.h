@@ -11,8 +11,6 @@
 // Memory not yet touched: its huge-page-aligned part comes in huge pages as it
 // is first written.
 void PreferHugePages(void* p, std::size_t nBytes);
-// Memory already written: moved into huge pages now, where the system can.
-void MoveIntoHugePages(void* p, std::size_t nBytes);
 
 // Blocks of at least a huge page: whole huge pages of their own, aligned, so
 // that every byte of them is in one. Smaller blocks come from the heap.
