@@ -97,6 +97,32 @@ bool IsWholeRatio(qreal dpr)
     return dpr == std::floor(dpr);
 }
 
+// The mask and the three stones at a ratio, all of one size and in 32 bits, or
+// nothing when one is missing: the board then stays bare.
+struct CStonePictures
+{
+    QImage mask;
+    QImage stones[3];
+};
+
+std::optional<CStonePictures> StonePictures(qreal dpr)
+{
+    CStonePictures pictures{LoadBitmap(Res::BmpMask, dpr),
+                            {LoadBitmap(Res::BmpBlack, dpr), LoadBitmap(Res::BmpWhite, dpr), LoadBitmap(Res::BmpThird, dpr)}};
+    for (const QImage& stone : pictures.stones)
+        if (stone.size() != pictures.mask.size() || stone.format() != QImage::Format_RGB32
+            || pictures.mask.format() != QImage::Format_RGB32)
+            return std::nullopt;
+    return pictures;
+}
+
+// The device pixels of all the stone squares together, each side pixels wide.
+QRect SquaresRect(const CBoardGeometry& geometry, qreal dpr, int side)
+{
+    return QRect(DevicePoint(geometry.StoneOrigin({kBoardFirst, kBoardFirst}), dpr),
+                 DevicePoint(geometry.StoneOrigin({kBoardLast, kBoardLast}), dpr) + QPoint(side - 1, side - 1));
+}
+
 } // namespace
 
 CBoardGeometry CKarvoView::Geometry() const
@@ -173,10 +199,7 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
 void CKarvoView::PrepareUnderStones(int side, const CBoardGeometry& geometry)
 {
     const qreal dpr = m_imgBuffer.devicePixelRatio();
-    const QPoint topLeft = DevicePoint(geometry.StoneOrigin({kBoardFirst, kBoardFirst}), dpr);
-    const QPoint bottomRight =
-        DevicePoint(geometry.StoneOrigin({kBoardLast, kBoardLast}), dpr) + QPoint(side - 1, side - 1);
-    const QRect allSquares(topLeft, bottomRight);
+    const QRect allSquares = SquaresRect(geometry, dpr, side);
     const QRect board(DevicePoint(geometry.BoardOrigin(), dpr), m_imgBoard.size());
     if (!m_imgBoard.isNull() && m_imgBoard.format() == QImage::Format_RGB32 && board.contains(allSquares)) {
         m_imgUnder = m_imgBoard;
@@ -198,13 +221,11 @@ void CKarvoView::PrepareUnderStones(int side, const CBoardGeometry& geometry)
 void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry)
 {
     const qreal dpr = m_imgBuffer.devicePixelRatio();
-    const QImage mask = LoadBitmap(Res::BmpMask, dpr);
-    const QImage stones[] = {LoadBitmap(Res::BmpBlack, dpr), LoadBitmap(Res::BmpWhite, dpr),
-                             LoadBitmap(Res::BmpThird, dpr)};
-    for (const QImage& stone : stones)
-        if (stone.size() != mask.size() || stone.format() != QImage::Format_RGB32
-            || mask.format() != QImage::Format_RGB32)
-            return;   // a picture is missing: the board stays bare
+    const std::optional<CStonePictures> pictures = StonePictures(dpr);
+    if (!pictures)
+        return;   // a picture is missing: the board stays bare
+    const QImage& mask = pictures->mask;
+    const QImage(&stones)[3] = pictures->stones;
     const int side = mask.width();
     if (m_imgUnder.isNull()) {
         // The buffer shows the backdrop in every square until a stone is composed.
@@ -272,8 +293,7 @@ bool CKarvoView::CanComposeSquares(qreal dpr, const CBoardGeometry& geometry)
 {
     const QImage board = LoadBitmap(Res::BmpBoard, dpr);
     const int side = LoadBitmap(Res::BmpMask, dpr).width();
-    const QRect squares(DevicePoint(geometry.StoneOrigin({kBoardFirst, kBoardFirst}), dpr),
-                        DevicePoint(geometry.StoneOrigin({kBoardLast, kBoardLast}), dpr) + QPoint(side - 1, side - 1));
+    const QRect squares = SquaresRect(geometry, dpr, side);
     // Whole pixels and squares side by side, neither apart nor overlapping: they tile the rectangle.
     return IsWholeRatio(dpr) && board.format() == QImage::Format_RGB32 && side > 0
            && side == static_cast<int>(2 * geometry.Half() * dpr)
@@ -287,18 +307,15 @@ bool CKarvoView::CanComposeSquares(qreal dpr, const CBoardGeometry& geometry)
 void CKarvoView::DrawComposedSquares(QPainter& painter, const CKarvoDoc& doc, QSize size, qreal dpr,
                                      const CBoardGeometry& geometry)
 {
+    const std::optional<CStonePictures> pictures = StonePictures(dpr);
+    if (!pictures)
+        return;   // a picture is missing: the board stays bare
     const QImage board = LoadBitmap(Res::BmpBoard, dpr);
-    const QImage mask = LoadBitmap(Res::BmpMask, dpr);
-    const QImage stones[] = {LoadBitmap(Res::BmpBlack, dpr), LoadBitmap(Res::BmpWhite, dpr),
-                             LoadBitmap(Res::BmpThird, dpr)};
-    for (const QImage& stone : stones)
-        if (stone.size() != mask.size() || stone.format() != QImage::Format_RGB32
-            || mask.format() != QImage::Format_RGB32)
-            return;   // a picture is missing: the board stays bare
+    const QImage& mask = pictures->mask;
+    const QImage(&stones)[3] = pictures->stones;
     const int side = mask.width();
     const QPoint boardAt = DevicePoint(geometry.BoardOrigin(), dpr);
-    const QPoint topLeft = DevicePoint(geometry.StoneOrigin({kBoardFirst, kBoardFirst}), dpr);
-    const QRect squares(topLeft, DevicePoint(geometry.StoneOrigin({kBoardLast, kBoardLast}), dpr) + QPoint(side - 1, side - 1));
+    const QRect squares = SquaresRect(geometry, dpr, side);
     const QRect area = squares & QRect(QPoint(0, 0), size * dpr);
     if (area.isEmpty())
         return;
