@@ -98,10 +98,6 @@ void CKarvoDoc::StepBack()
 
 void CKarvoDoc::GoToStart()
 {
-    // The position left is kept, as a step back keeps it.
-    UndoRemovalsByHand();
-    if (m_bReplayed && m_nCurrentMove > 0 && !m_strings.IsDeferred())
-        m_positions.Park(m_strings, Grid(), m_nCurrentMove);
     ResetBoard();
 }
 

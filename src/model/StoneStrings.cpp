@@ -580,7 +580,8 @@ void CStoneStrings::PassStringsToNodes()
 std::int32_t CStoneStrings::PlaceAndMerge(StoneColor* grid, const BoardPoint* moves, std::int32_t first, std::int32_t end)
 {
     Build();
-    ForgetRemovals();
+    if (m_removals.open) [[unlikely]]
+        ForgetRemovals();
     std::int32_t lastInGrid = -1;
     for (std::int32_t i = first; i < end; ++i) {
         const BoardPoint p = moves[i];
