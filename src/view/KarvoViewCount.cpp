@@ -81,7 +81,7 @@ void CKarvoView::DrawCount(QPainter* pDC, const CAreaCount& count, const CBoardG
     pDC->setBrush(QColor(255, 255, 255, 230));
     pDC->drawRect(band);
     pDC->setPen(Qt::black);
-    pDC->setFont(CMoveNumberText::Font());   // whatever this paint drew before it
+    pDC->setFont(CMoveNumberText::Font());   // its own, whatever this paint drew before it
     pDC->drawText(band, Qt::AlignCenter, CountTotalsText(count));
     pDC->restore();
 }

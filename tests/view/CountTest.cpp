@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,20 @@ TEST_F(CountView, OnlyThePlainKey)
         Key(Qt::Key_C, modifiers);
         EXPECT_FALSE(board.view.ShownCount()) << modifiers.toInt();
     }
+}
+
+// The totals are written in their own font: a repaint of their band alone,
+// which draws no move number, gives the pixels a full repaint gives.
+TEST_F(CountView, TheTotalsRepaintAloneAsInAFullRepaint)
+{
+    Key(Qt::Key_C);
+    ASSERT_TRUE(board.view.ShownCount());
+    const QImage full = board.Render();
+    const CPixelPoint origin = CBoardFixture::kGeometry.BoardOrigin();
+    board.view.repaint(QRect(origin.x, origin.y + 620, 620, 40));
+    const QImage window = board.view.screen()->grabWindow(board.view.winId()).toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(window, full);
 }
 
 } // namespace

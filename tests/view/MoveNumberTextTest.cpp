@@ -54,9 +54,10 @@ QImage DrawnFromGlyphs(CMoveNumberText& numbers, QImage image, QPoint top, int k
 
 TEST(MoveNumberText, GivesThePixelsOfTheText)
 {
-    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    // One set of layouts for every ratio, as a window moved between screens keeps it.
+    CMoveNumberText numbers;
+    for (const qreal ratio : {1.0, 2.0, 1.25, 1.5, 3.0, 1.0}) {
         const QImage background = Background(ratio);
-        CMoveNumberText numbers;
         // Twice through, the second time from what the first laid out; at every
         // position of one stone picture and across the others.
         for (int pass = 0; pass < 2; ++pass)
