@@ -372,16 +372,26 @@ void CKarvoView::ShowBuffer(QPainter& painter, const CKarvoDoc& doc, const CBoar
     }
     const int n = static_cast<int>(dpr);
     const QRect view(QPoint(0, 0), m_imgBuffer.size() / n);
+    // Without a clip of the caller's (on the screen the paint event's region
+    // clips by itself), each part's clip replaces the last, and none is left.
+    const bool bOwnClip = !painter.hasClipping();
     for (const QRect& r : *pExposed) {
         const QRect part = r & view;
         if (part.isEmpty())
             continue;
-        painter.save();
-        painter.setClipRect(part, Qt::IntersectClip);
+        if (bOwnClip) {
+            painter.setClipRect(part);
+        } else {
+            painter.save();
+            painter.setClipRect(part, Qt::IntersectClip);
+        }
         painter.drawImage(part.topLeft(), m_imgBuffer, QRect(part.topLeft() * n, part.size() * n));
         DrawOverlays(painter, doc, geometry, {pExposed, part});
-        painter.restore();
+        if (!bOwnClip)
+            painter.restore();
     }
+    if (bOwnClip)
+        painter.setClipping(false);
 }
 
 void CKarvoView::DrawOverlays(QPainter& painter, const CKarvoDoc& doc, const CBoardGeometry& geometry,
