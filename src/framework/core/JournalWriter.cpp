@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <new>
 #include <unistd.h>
 #include <utility>
 
@@ -25,7 +26,11 @@ std::uint64_t WholeJournalBytes(const CJournalContent& content)
 void ReserveForAppends(std::vector<std::uint8_t>& body)
 {
     const std::size_t n = body.size();
-    body.reserve(n + std::max<std::size_t>(n, 4096) + static_cast<std::size_t>(kAppendSlack));
+    try {
+        body.reserve(n + std::max<std::size_t>(n, 4096) + static_cast<std::size_t>(kAppendSlack));
+    } catch (const std::bad_alloc&) {
+        // Short of memory: the copy is still written, and the appends grow the body as they go.
+    }
 }
 
 } // namespace
