@@ -573,6 +573,11 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
         return QRect(at.x, at.y, side, side);
     };
     const auto add = [&](BoardPoint p, const QRect& box) {
+        // A record's entry on the frame has no stone square: its box goes in whole.
+        if (!IsOnBoard(p)) {
+            region += box;
+            return;
+        }
         rows[static_cast<std::size_t>(p.row - kBoardFirst)] |= 1u << (p.col - kBoardFirst);
         if (!square(p).contains(box))
             region += box;

@@ -2,6 +2,7 @@
 // and navigation, the picture kept up by those partial repaints is pixel for
 // pixel a full repaint of the position by a view that never painted before.
 #include "BoardFixture.h"
+#include "DocTestAccess.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -84,6 +85,36 @@ TEST(PartialRepaint, KeepsThePixelsOfAFullRepaint)
                 ASSERT_EQ(screen, FullRepaint(doc, board.view.size(), ratio)) << "step " << step << ", op " << op;
             }
         }
+    }
+}
+
+// A record read from a file may hold entries on the frame row and column, which
+// get the marker and a number but have no stone square: stepping on and off
+// them repaints what a full repaint shows.
+TEST(PartialRepaint, EntriesOnTheFrameKeepThePixelsOfAFullRepaint)
+{
+    CBoardFixture board;
+    board.Play({{4, 4}, {5, 5}, {6, 6}, {7, 7}});
+    CKarvoDocTestAccess::SetEntry(board.doc, 1, {0, 5});
+    CKarvoDocTestAccess::SetEntry(board.doc, 2, {9, 0});
+    board.doc.GoToStart();
+    board.doc.GoToEnd();   // replayed with the frame's entries
+    QImage screen = Target(board.view.size(), 1);
+    {
+        QPainter painter(&screen);
+        board.view.OnDraw(&painter);
+    }
+    (void)board.view.TakeChangedRegion();
+    for (int step = 0; step < 8; ++step) {
+        if (step < 4)
+            board.doc.StepBack();
+        else
+            board.doc.StepForward();
+        QPainter painter(&screen);
+        painter.setClipRegion(board.view.TakeChangedRegion());
+        board.view.OnDraw(&painter);
+        painter.end();
+        ASSERT_EQ(screen, FullRepaint(board.doc, board.view.size(), 1)) << "step " << step;
     }
 }
 
