@@ -86,6 +86,60 @@ void OrAnd(quint32* __restrict dst, const quint32* __restrict src, const quint32
         dst[i] = (src[i] | mask[i]) & stone[i];
 }
 
+// dst = (dst | mask) & stone over n pixels: a stone composed over what a line already holds.
+void OrAndOver(quint32* __restrict dst, const quint32* __restrict mask, const quint32* __restrict stone, int n)
+{
+    using Quad = quint32 __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Quad a, m, s;
+        std::memcpy(&a, dst + i, sizeof a);
+        std::memcpy(&m, mask + i, sizeof m);
+        std::memcpy(&s, stone + i, sizeof s);
+        a = (a | m) & s;
+        std::memcpy(dst + i, &a, sizeof a);
+    }
+    for (; i < n; ++i)
+        dst[i] = (dst[i] | mask[i]) & stone[i];
+}
+
+// The board picture as it is stored (a palette of 8 bits, a quarter of its
+// 32-bit copy), read line by line as the 32-bit copy holds its pixels.
+class CBoardPixels
+{
+public:
+    explicit CBoardPixels(qreal dpr)
+        : m_image(LoadStoredBitmap(Res::BmpBoard, dpr))
+    {
+        if (m_image.format() != QImage::Format_Indexed8)
+            return;
+        const QList<QRgb> table = m_image.colorTable();
+        for (std::size_t i = 0; i < m_lut.size(); ++i)
+            m_lut[i] = 0xFF000000U | (i < static_cast<std::size_t>(table.size()) ? table[static_cast<qsizetype>(i)] : 0);
+    }
+    bool IsReadable() const
+    {
+        return m_image.format() == QImage::Format_RGB32 || m_image.format() == QImage::Format_Indexed8;
+    }
+    QSize Size() const { return m_image.size(); }
+    // Pixels x to x + n - 1 of line y, all within the picture, into pOut.
+    void Read(int y, int x, int n, quint32* pOut) const
+    {
+        if (m_image.format() == QImage::Format_RGB32) {
+            std::memcpy(pOut, reinterpret_cast<const quint32*>(m_image.constScanLine(y)) + x,
+                        static_cast<std::size_t>(n) * sizeof(quint32));
+            return;
+        }
+        const uchar* pLine = m_image.constScanLine(y) + x;
+        for (int i = 0; i < n; ++i)
+            pOut[i] = m_lut[pLine[i]];
+    }
+
+private:
+    QImage m_image;
+    std::array<quint32, 256> m_lut{};
+};
+
 // Pictures carry the ratio they were drawn for: one to one, never stretched.
 void DrawBoardPicture(QPainter& painter, qreal dpr, const CBoardGeometry& geometry)
 {
@@ -150,13 +204,17 @@ std::optional<QRgb> CKarvoView::BackgroundColour(qreal dpr)
     return m_background;
 }
 
-void CKarvoView::DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry)
+void CKarvoView::DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry,
+                              const CKarvoDoc* pStones)
 {
     const QRect client(QPoint(0, 0), size);
-    if (const std::optional<QRgb> colour = BackgroundColour(dpr))
+    if (const std::optional<QRgb> colour = BackgroundColour(dpr)) {
         painter.fillRect(client, QColor::fromRgb(*colour));
-    else   // stretched pixel for pixel, as a plain stretch blit does; no filtering
-        painter.drawImage(client, LoadBitmap(Res::BmpBackground, dpr));
+        DrawBoardStraight(painter, pStones, size, dpr, geometry);
+        return;
+    }
+    // stretched pixel for pixel, as a plain stretch blit does; no filtering
+    painter.drawImage(client, LoadBitmap(Res::BmpBackground, dpr));
     DrawBoardPicture(painter, dpr, geometry);
 }
 
@@ -175,38 +233,35 @@ void CKarvoView::PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& ge
     // buffer's fill is the background, one pass over megabytes where two were.
     const std::optional<QRgb> colour = BackgroundColour(dpr);
     m_imgBuffer.fill(colour ? *colour : qRgb(255, 255, 255));
-    {
-        QPainter painter(&m_imgBuffer);
-        if (colour) {
-            // Over a fill, the board is copied as it is: kept, it is also what
-            // lies under the stones, and the next size draws it again undecoded.
-            if (m_imgBoard.isNull() || m_imgBoard.devicePixelRatio() != dpr)
-                m_imgBoard = LoadBitmap(Res::BmpBoard, dpr);
-            painter.drawImage(ToQPoint(geometry.BoardOrigin()), m_imgBoard);
-        } else {
-            m_imgBoard = QImage();
-            DrawBackdrop(painter, size, dpr, geometry);
+    if (colour) {
+        // Over a fill, the board's lines go in as they are stored: the stored
+        // picture is kept for the next size, its 32-bit copy never made.
+        const CBoardPixels board(dpr);
+        const QPoint at = DevicePoint(geometry.BoardOrigin(), dpr);
+        const QRect area = QRect(at, board.Size()) & m_imgBuffer.rect();
+        if (board.IsReadable() && !area.isEmpty()) {
+            uchar* const pBits = m_imgBuffer.bits();
+            const qsizetype nStride = m_imgBuffer.bytesPerLine();
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                board.Read(y - at.y(), area.left() - at.x(), area.width(),
+                           reinterpret_cast<quint32*>(pBits + y * nStride) + area.left());
         }
+    } else {
+        QPainter painter(&m_imgBuffer);
+        DrawBackdrop(painter, size, dpr, geometry);
+        painter.end();
+        // Drawn once for each size: its decoded pixels would only take memory.
+        ReleaseBitmap(Res::BmpBoard);
     }
-    // Drawn once for each size: their decoded pixels would only take memory.
     ReleaseBitmap(Res::BmpBackground);
-    ReleaseBitmap(Res::BmpBoard);
 }
 
-// What lies under the stone squares, for restoring and composing them: the board
-// picture itself where the buffer shows it one to one around every square, else
-// a copy of that part of the buffer, taken while it still shows the backdrop there.
+// What lies under the stone squares, for restoring and composing them: a copy
+// of that part of the buffer, taken while it still shows the backdrop there.
 void CKarvoView::PrepareUnderStones(int side, const CBoardGeometry& geometry)
 {
     const qreal dpr = m_imgBuffer.devicePixelRatio();
-    const QRect allSquares = SquaresRect(geometry, dpr, side);
-    const QRect board(DevicePoint(geometry.BoardOrigin(), dpr), m_imgBoard.size());
-    if (!m_imgBoard.isNull() && m_imgBoard.format() == QImage::Format_RGB32 && board.contains(allSquares)) {
-        m_imgUnder = m_imgBoard;
-        m_ptUnder = board.topLeft();
-        return;
-    }
-    const QRect squares = allSquares & m_imgBuffer.rect();
+    const QRect squares = SquaresRect(geometry, dpr, side) & m_imgBuffer.rect();
     m_imgUnder = squares.isEmpty() ? QImage() : m_imgBuffer.copy(squares);
     m_ptUnder = squares.topLeft();
 }
@@ -291,68 +346,70 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
 // of them lie on it, one to one.
 bool CKarvoView::CanComposeSquares(qreal dpr, const CBoardGeometry& geometry)
 {
-    const QImage board = LoadBitmap(Res::BmpBoard, dpr);
+    const CBoardPixels board(dpr);
     const int side = LoadBitmap(Res::BmpMask, dpr).width();
     const QRect squares = SquaresRect(geometry, dpr, side);
     // Whole pixels and squares side by side, neither apart nor overlapping: they tile the rectangle.
-    return IsWholeRatio(dpr) && board.format() == QImage::Format_RGB32 && side > 0
-           && side == static_cast<int>(2 * geometry.Half() * dpr)
-           && QRect(DevicePoint(geometry.BoardOrigin(), dpr), board.size()).contains(squares);
+    return IsWholeRatio(dpr) && board.IsReadable() && side > 0 && side == static_cast<int>(2 * geometry.Half() * dpr)
+           && QRect(DevicePoint(geometry.BoardOrigin(), dpr), board.Size()).contains(squares);
 }
 
-// The stones of a first frame drawn straight over the board the screen has just
-// been given: every square within the client area composed as ComposeBoard
-// composes it in the buffer, the board picture being what lies under each, and
-// copied in one piece.
-void CKarvoView::DrawComposedSquares(QPainter& painter, const CKarvoDoc& doc, QSize size, qreal dpr,
-                                     const CBoardGeometry& geometry)
+// The board picture straight onto a painter over the background, with the
+// stones of pStones (if any) composed as ComposeBoard composes them in the
+// buffer: the part within the client area goes in strips of lines, each read
+// from the stored picture and copied in one piece, so that no 32-bit copy of
+// the board is made or kept.
+void CKarvoView::DrawBoardStraight(QPainter& painter, const CKarvoDoc* pStones, QSize size, qreal dpr,
+                                   const CBoardGeometry& geometry)
 {
-    const std::optional<CStonePictures> pictures = StonePictures(dpr);
-    if (!pictures)
-        return;   // a picture is missing: the board stays bare
-    const QImage board = LoadBitmap(Res::BmpBoard, dpr);
-    const QImage& mask = pictures->mask;
-    const QImage(&stones)[3] = pictures->stones;
-    const int side = mask.width();
+    const CBoardPixels board(dpr);
     const QPoint boardAt = DevicePoint(geometry.BoardOrigin(), dpr);
-    const QRect squares = SquaresRect(geometry, dpr, side);
-    const QRect area = squares & QRect(QPoint(0, 0), size * dpr);
-    if (area.isEmpty())
+    const QRect area = QRect(boardAt, board.Size()) & QRect(QPoint(0, 0), size * dpr);
+    if (!board.IsReadable() || area.isEmpty())
         return;
-    QImage composed(area.size(), QImage::Format_RGB32);
-    uchar* const pBits = composed.bits();
-    const qsizetype nStride = composed.bytesPerLine();
-    // The squares tile the rectangle (CanComposeSquares): each piece of a line
-    // within the area is the board's or a stone's.
+    std::optional<CStonePictures> pictures;
+    if (pStones && HasStones(*pStones) && CanComposeSquares(dpr, geometry))
+        pictures = StonePictures(dpr);
     constexpr int kSquares = kBoardLast - kBoardFirst + 1;
-    for (int r = kBoardFirst; r <= kBoardLast; ++r) {
-        const int top = squares.top() + (r - kBoardFirst) * side;
-        if (top + side <= area.top() || top > area.bottom())
-            continue;
-        const QImage* pStones[kSquares];
-        for (int c = kBoardFirst; c <= kBoardLast; ++c) {
-            const StoneColor v = doc.CellAt({r, c});
-            pStones[c - kBoardFirst] = v >= Stone::Black && v <= Stone::Third ? &stones[v - Stone::Black] : nullptr;
-        }
-        for (int y = std::max(top, area.top()); y < std::min(top + side, area.bottom() + 1); ++y) {
-            auto* dst = reinterpret_cast<quint32*>(pBits + (y - area.top()) * nStride) - area.left();
-            const quint32* under = PixelRow(board, y - boardAt.y()) - boardAt.x();
+    std::array<std::int8_t, kSquares * kSquares> wanted{};
+    QRect squares;
+    int side = 0;
+    if (pictures) {
+        side = pictures->mask.width();
+        squares = SquaresRect(geometry, dpr, side);
+        for (int r = kBoardFirst; r <= kBoardLast; ++r)
+            RowStones(*pStones, r, &wanted[static_cast<std::size_t>((r - kBoardFirst) * kSquares)]);
+    }
+    constexpr int kStripLines = 32;
+    QImage strip(area.width(), std::min(kStripLines, area.height()), QImage::Format_RGB32);
+    strip.setDevicePixelRatio(dpr);
+    uchar* const pBits = strip.bits();
+    const qsizetype nStride = strip.bytesPerLine();
+    for (int y0 = area.top(); y0 <= area.bottom(); y0 += kStripLines) {
+        const int nLines = std::min(kStripLines, area.bottom() + 1 - y0);
+        for (int y = y0; y < y0 + nLines; ++y) {
+            // Indexed from the view's left edge, as the squares are.
+            quint32* const dst = reinterpret_cast<quint32*>(pBits + (y - y0) * nStride) - area.left();
+            board.Read(y - boardAt.y(), area.left() - boardAt.x(), area.width(), dst + area.left());
+            if (!pictures || y < squares.top() || y > squares.bottom())
+                continue;
+            // The squares tile the rectangle (CanComposeSquares).
+            const int row = (y - squares.top()) / side;
+            const int dy = (y - squares.top()) % side;
+            const std::int8_t* pRow = &wanted[static_cast<std::size_t>(row * kSquares)];
             for (int k = 0; k < kSquares; ++k) {
+                if (!pRow[k])
+                    continue;
                 const int left = squares.left() + k * side;
                 const int x0 = std::max(left, area.left());
                 const int x1 = std::min(left + side, area.right() + 1);
-                if (x0 >= x1)
-                    continue;
-                if (pStones[k])
-                    OrAnd(dst + x0, under + x0, PixelRow(mask, y - top) + (x0 - left),
-                          PixelRow(*pStones[k], y - top) + (x0 - left), x1 - x0);
-                else
-                    std::memcpy(dst + x0, under + x0, static_cast<std::size_t>(x1 - x0) * sizeof(quint32));
+                if (x0 < x1)
+                    OrAndOver(dst + x0, PixelRow(pictures->mask, dy) + (x0 - left),
+                              PixelRow(pictures->stones[pRow[k] - Stone::Black], dy) + (x0 - left), x1 - x0);
             }
         }
+        painter.drawImage(QPointF(area.left(), y0) / dpr, strip, QRect(0, 0, area.width(), nLines));
     }
-    composed.setDevicePixelRatio(dpr);
-    painter.drawImage(QPointF(area.topLeft()) / dpr, composed);
 }
 
 // The buffer onto pDC with the marker and the numbers over it. Where pixels
@@ -480,8 +537,8 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
 void CKarvoView::PrefetchPictures(double dRatio)
 {
     // The background is read for its colour alone, which takes no decoding to 32 bits.
-    PrefetchBitmaps({Res::BmpBoard, Res::BmpMask, Res::BmpBlack, Res::BmpWhite, Res::BmpThird}, {Res::BmpBackground},
-                    dRatio);
+    PrefetchBitmaps({Res::BmpMask, Res::BmpBlack, Res::BmpWhite, Res::BmpThird}, {Res::BmpBackground}, dRatio,
+                    {Res::BmpBoard});
 }
 
 void CKarvoView::OnDraw(QPainter* pDC)
@@ -511,9 +568,7 @@ void CKarvoView::OnDraw(QPainter* pDC)
         // backdrop straight (and the stones over it): the same pixels, without
         // making and copying a buffer of the whole view (most of the first
         // paint's cost). The next paint with stones makes the buffer.
-        DrawBackdrop(*pDC, size(), dpr, geometry);
-        if (bStones)
-            DrawComposedSquares(*pDC, *pDoc, size(), dpr, geometry);
+        DrawBackdrop(*pDC, size(), dpr, geometry, bStones ? pDoc : nullptr);
         DrawOverlays(*pDC, *pDoc, geometry, {pExposed, {}});
     } else {
         // The client size, also on a printer page: the image keeps its pixel size there.

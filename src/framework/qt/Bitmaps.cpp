@@ -25,12 +25,15 @@ std::map<std::pair<unsigned, double>, CLoaded>& Cache()
     return s_loaded;
 }
 
-CLoaded Decode(unsigned nID, int nScale)
+// bStored keeps a palette picture as it is stored; any other form, and every
+// picture without bStored, is converted to 32 bits.
+CLoaded Decode(unsigned nID, int nScale, bool bStored = false)
 {
     CLoaded loaded{QImage(QStringLiteral(":/bitmaps/") + BitmapFileName(nID, nScale))};
     if (!loaded.image.isNull()) {
         loaded.bTwoColours = loaded.image.depth() == 1;
-        loaded.image = loaded.image.convertToFormat(QImage::Format_RGB32);
+        if (!bStored || loaded.image.format() != QImage::Format_Indexed8)
+            loaded.image = loaded.image.convertToFormat(QImage::Format_RGB32);
         loaded.image.setDevicePixelRatio(nScale);
     }
     return loaded;
@@ -60,6 +63,14 @@ CLoaded Resample(const CLoaded& source, double dRatio)
 
 using Key = std::pair<unsigned, double>;
 
+// Pictures kept in their stored palette form (LoadStoredBitmap), apart from
+// their 32-bit copies.
+std::map<Key, QImage>& StoredCache()
+{
+    static std::map<Key, QImage> s_stored;
+    return s_stored;
+}
+
 // Colours read from stored pixels (BitmapOneColour), by identifier and ratio: the
 // files never change, so a release leaves them.
 std::map<Key, QRgb>& StoredColours()
@@ -72,6 +83,7 @@ struct CPrefetched
 {
     std::vector<std::pair<Key, CLoaded>> decoded;
     std::vector<std::pair<Key, QRgb>> colours;
+    std::vector<std::pair<Key, QImage>> stored;
 };
 
 // Pictures being decoded on a worker thread at start-up, taken over by the
@@ -89,6 +101,8 @@ void TakePrefetched()
         for (auto& [key, loaded] : prefetched.decoded)
             Cache().emplace(key, std::move(loaded));
         StoredColours().insert(prefetched.colours.begin(), prefetched.colours.end());
+        for (auto& [key, image] : prefetched.stored)
+            StoredCache().emplace(key, std::move(image));
     }
 }
 
@@ -177,13 +191,15 @@ std::optional<QRgb> BitmapOneColour(unsigned nID, double dRatio)
     return OneColourOf(Load(nID, dRatio).image);
 }
 
-void PrefetchBitmaps(std::vector<unsigned> ids, std::vector<unsigned> colourIds, double dRatio)
+void PrefetchBitmaps(std::vector<unsigned> ids, std::vector<unsigned> colourIds, double dRatio,
+                     std::vector<unsigned> storedIds)
 {
     auto& pending = Prefetching();
     const int nScale = NearestLargerScale(dRatio);
     if (pending.valid() || nScale != dRatio)
         return;
-    pending = std::async(std::launch::async, [ids = std::move(ids), colourIds = std::move(colourIds), nScale] {
+    pending = std::async(std::launch::async, [ids = std::move(ids), colourIds = std::move(colourIds),
+                                              storedIds = std::move(storedIds), nScale] {
         const double dScale = nScale;
         CPrefetched prefetched;
         for (unsigned nID : ids)
@@ -191,6 +207,8 @@ void PrefetchBitmaps(std::vector<unsigned> ids, std::vector<unsigned> colourIds,
         for (unsigned nID : colourIds)
             if (const std::optional<QRgb> colour = StoredOneColour(nID, nScale))
                 prefetched.colours.emplace_back(Key{nID, dScale}, *colour);
+        for (unsigned nID : storedIds)
+            prefetched.stored.emplace_back(Key{nID, dScale}, Decode(nID, nScale, true).image);
         return prefetched;
     });
 }
@@ -205,6 +223,7 @@ void ReleaseBitmap(unsigned nID)
     auto& cache = Cache();
     TakePrefetched();
     std::erase_if(cache, [nID](const auto& entry) { return entry.first.first == nID; });
+    std::erase_if(StoredCache(), [nID](const auto& entry) { return entry.first.first == nID; });
 }
 
 QString BitmapFileName(unsigned nID, int nScale)
@@ -223,4 +242,18 @@ QImage LoadBitmap(unsigned nID, double dRatio)
     if (!std::isfinite(dRatio) || dRatio <= 0)
         dRatio = 1;
     return Load(nID, dRatio).image;
+}
+
+QImage LoadStoredBitmap(unsigned nID, double dRatio)
+{
+    if (!std::isfinite(dRatio) || dRatio <= 0)
+        dRatio = 1;
+    if (NearestLargerScale(dRatio) != dRatio)
+        return LoadBitmap(nID, dRatio);
+    TakePrefetched();
+    auto& stored = StoredCache();
+    if (const auto it = stored.find({nID, dRatio}); it != stored.end())
+        return it->second;
+    const int nScale = static_cast<int>(dRatio);
+    return stored.emplace(std::pair{nID, dRatio}, Decode(nID, nScale, true).image).first->second;
 }

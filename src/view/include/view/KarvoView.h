@@ -96,12 +96,15 @@ private:
     CBoardGeometry Geometry() const;
     void PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& geometry);
     std::optional<QRgb> BackgroundColour(qreal dpr);
-    void DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry);
+    // The background and the board, with the stones of pStones where the
+    // board is drawn straight (see DrawBoardStraight).
+    void DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry,
+                      const CKarvoDoc* pStones = nullptr);
     void PrepareUnderStones(int side, const CBoardGeometry& geometry);
     void ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry);
     static bool CanComposeSquares(qreal dpr, const CBoardGeometry& geometry);
-    static void DrawComposedSquares(QPainter& painter, const CKarvoDoc& doc, QSize size, qreal dpr,
-                                    const CBoardGeometry& geometry);
+    static void DrawBoardStraight(QPainter& painter, const CKarvoDoc* pStones, QSize size, qreal dpr,
+                                  const CBoardGeometry& geometry);
     // What one pass of a paint can change: all of the view, a region (not
     // null), or one rectangle of that region (not empty).
     struct CExposed
@@ -143,8 +146,6 @@ private:
     CPixelPoint m_ptBackdropBoard{-1, -1};
     QImage m_imgUnder;
     QPoint m_ptUnder;
-    // The board picture the buffer was made with, at its ratio, over a background of one colour.
-    QImage m_imgBoard;
     // The background picture's one colour, when it has one: stretched, it is a
     // fill of that colour, and its decoded pixels need not be kept for it.
     std::optional<QRgb> m_background;
