@@ -172,3 +172,21 @@ TEST(HiDpiPictures, OneColourIsThatOfTheDecodedPicture)
         }
     EXPECT_EQ(BitmapOneColour(Res::BmpBackground, 2), kWhite);
 }
+
+// The board is kept as stored, a palette picture, at the ratios that have a set:
+// in 32 bits it gives the decoded copy's pixels. Other ratios get the decoded
+// copy itself, and a missing picture nothing.
+TEST(HiDpiPictures, StoredFormHoldsTheDecodedPixels)
+{
+    for (const double dRatio : {1.0, 2.0, 1.5, 3.0}) {
+        SCOPED_TRACE(dRatio);
+        const QImage stored = LoadStoredBitmap(Res::BmpBoard, dRatio);
+        const QImage decoded = LoadBitmap(Res::BmpBoard, dRatio);
+        EXPECT_EQ(stored.format(), dRatio == 1 || dRatio == 2 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+        EXPECT_EQ(stored.devicePixelRatio(), dRatio);
+        EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), decoded);
+        EXPECT_EQ(LoadStoredBitmap(Res::BmpBoard, dRatio).constBits(), stored.constBits());   // kept
+        ReleaseBitmap(Res::BmpBoard);
+    }
+    EXPECT_TRUE(LoadStoredBitmap(9999, 1).isNull());
+}
