@@ -622,7 +622,7 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
     constexpr int kSide = kBoardLast - kBoardFirst + 1;
     const int side = 2 * geometry.Half();
     std::array<std::uint32_t, kSide> rows{};   // the changed points of each row, a bit a column
-    QRegion region;
+    QRegion region;   // the boxes that reach out of their squares, rarely any
     const auto square = [&](BoardPoint p) {
         const CPixelPoint at = geometry.StoneOrigin(p);
         return QRect(at.x, at.y, side, side);
@@ -659,7 +659,15 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
                 if (std::ranges::find(listed(*other), std::pair{p, k}) == listed(*other).end())
                     add(p, CMoveNumberText::Box(ToQPoint(geometry.NumberOrigin(p)), k));
     }
-    for (int r = 0; r < kSide; ++r)
+    // The squares' runs, row by row and left to right, are a region's bands as
+    // they stand: made into one at once, with no union's allocations. Rows that
+    // abut with the same runs share a band, as a region keeps them.
+    std::array<QRect, kSide * ((kSide + 1) / 2)> runs;   // at most ten runs a row
+    int nRuns = 0;
+    int nBandStart = 0;   // the previous band's first run
+    int nBand = 0;        // and its count
+    for (int r = 0; r < kSide; ++r) {
+        const int nStart = nRuns;
         for (std::uint32_t bits = rows[static_cast<std::size_t>(r)]; bits;) {
             const int first = std::countr_zero(bits);
             const int last = first + std::countr_one(bits >> first) - 1;
@@ -668,10 +676,32 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
             // no number: the glyphs of a number then lie strictly inside what
             // is repainted, and the raster engine blends them without going
             // through the clip line by line.
-            region += square({kBoardFirst + r, kBoardFirst + first})
-                          .united(square({kBoardFirst + r, kBoardFirst + last}))
-                          .adjusted(-1, 0, 0, 0);
+            runs[static_cast<std::size_t>(nRuns++)] = square({kBoardFirst + r, kBoardFirst + first})
+                                                          .united(square({kBoardFirst + r, kBoardFirst + last}))
+                                                          .adjusted(-1, 0, 0, 0);
         }
+        const int n = nRuns - nStart;
+        if (n == 0)
+            continue;
+        const auto at = [&](int i) -> QRect& { return runs[static_cast<std::size_t>(i)]; };
+        bool bSame = nBand == n && at(nBandStart).bottom() + 1 == at(nStart).top();
+        for (int i = 0; bSame && i < n; ++i)
+            bSame = at(nBandStart + i).left() == at(nStart + i).left()
+                    && at(nBandStart + i).right() == at(nStart + i).right();
+        if (bSame) {
+            for (int i = 0; i < n; ++i)
+                at(nBandStart + i).setBottom(at(nStart + i).bottom());
+            nRuns = nStart;
+        } else {
+            nBandStart = nStart;
+            nBand = n;
+        }
+    }
+    if (nRuns == 0)
+        return region;
+    QRegion squares;
+    squares.setRects(runs.data(), nRuns);
+    return region.isEmpty() ? squares : squares.united(region);
     return region;
 }
 

@@ -78,8 +78,14 @@ TEST(PartialRepaint, KeepsThePixelsOfAFullRepaint)
             for (int step = 0; step < 60; ++step) {
                 CKarvoDoc& doc = board.doc;
                 const int op = RandomStep(doc, rng);
+                const QRegion changed = board.view.TakeChangedRegion();
+                // Made at once from its bands, it is the region their union makes.
+                QRegion united;
+                for (const QRect& r : changed)
+                    united += r;
+                ASSERT_EQ(changed, united) << "step " << step << ", op " << op;
                 QPainter painter(&screen);
-                painter.setClipRegion(board.view.TakeChangedRegion());
+                painter.setClipRegion(changed);
                 board.view.OnDraw(&painter);
                 painter.end();
                 ASSERT_EQ(screen, FullRepaint(doc, board.view.size(), ratio)) << "step " << step << ", op " << op;
