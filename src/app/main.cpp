@@ -1,3 +1,4 @@
+#include "app/AccessibilityBusWarmup.h"
 #include "app/ConsoleUserInterface.h"
 #include "app/DisplayWatch.h"
 #include "app/ExchangeOptions.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     QuietPlatformFallback(platform, false);
     pWatch.reset();
     const CFontconfigWarmup fonts;   // while the window is built
+    const CAccessibilityBusWarmup bus;
     WarmRasterThreads();
     if (!HasTheDisplayItNeeds(platform)) {
         fnNoDisplay();
