@@ -30,15 +30,16 @@ CPrintBackend* Load()
     for (const QString& strFile : candidates) {
         if (!QFile::exists(strFile))
             continue;
-        // Kept loaded for the rest of the run; the backend is the module's own object.
-        auto* pLibrary = new QLibrary(strFile);
-        pLibrary->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        // Kept loaded for the rest of the run (the backend is the module's own
+        // object), and held here so that it is never taken for a leak.
+        static QLibrary s_library;
+        s_library.setFileName(strFile);
+        s_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         using Entry = CPrintBackend* (*)();
-        if (const auto fnEntry = reinterpret_cast<Entry>(pLibrary->resolve(KARVO_PRINT_BACKEND_ENTRY)))
+        if (const auto fnEntry = reinterpret_cast<Entry>(s_library.resolve(KARVO_PRINT_BACKEND_ENTRY)))
             if (CPrintBackend* pBackend = fnEntry())
                 return pBackend;
-        strErrors += QLatin1Char(' ') + pLibrary->errorString();
-        delete pLibrary;
+        strErrors += QLatin1Char(' ') + s_library.errorString();
     }
     std::fprintf(stderr, "karvo: cannot load the print module%s\n",
                  strErrors.isEmpty() ? " (not found)" : qPrintable(strErrors));
