@@ -223,6 +223,29 @@ std::string Listing(CStoneStrings& strings)
     return out;
 }
 
+std::array<StoneColor, kGridCells> ResetGrid()
+{
+    std::array<StoneColor, kGridCells> grid;
+    for (int cell = 0; cell < kGridCells; ++cell)
+        grid[cell] = ResetValueOf(cell / kGridSize, cell % kGridSize);
+    return grid;
+}
+
+// A record crowding a corner of the board, with passes, points far apart and
+// points played several times running: nShots shots, some repeated.
+std::vector<BoardPoint> CrowdedRecord(std::mt19937& rng, int nShots)
+{
+    auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<BoardPoint> record;
+    for (int i = 0; i < nShots; ++i) {
+        const int kind = in(0, 9);
+        const BoardPoint p = kind < 5 ? BoardPoint{in(1, 5), in(1, 5)} : kind < 7 ? PassPoint : BoardPoint{in(1, 19), in(1, 19)};
+        for (int repeat = kind == 9 ? in(2, 6) : 1; repeat > 0; --repeat)
+            record.push_back(p);
+    }
+    return record;
+}
+
 // Strings rebuilt from an image answer every later join, search and removal as
 // the strings it was saved from: runs of one cell, crowded cells' heaps and
 // strings of many cells included.
@@ -231,18 +254,10 @@ TEST(StoneStrings, RebuiltFromAnImageTheyPlayOnAlike)
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
         auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        std::vector<BoardPoint> record;
-        for (int i = 0; i < 600; ++i) {
-            const int kind = in(0, 9);
-            const BoardPoint p = kind < 5 ? BoardPoint{in(1, 5), in(1, 5)} : kind < 7 ? PassPoint : BoardPoint{in(1, 19), in(1, 19)};
-            for (int repeat = kind == 9 ? in(2, 6) : 1; repeat > 0; --repeat)
-                record.push_back(p);
-        }
+        const std::vector<BoardPoint> record = CrowdedRecord(rng, 600);
         const auto half = static_cast<std::int32_t>(record.size() / 2);
         const auto end = static_cast<std::int32_t>(record.size());
-        std::array<StoneColor, kGridCells> grid;
-        for (int cell = 0; cell < kGridCells; ++cell)
-            grid[cell] = ResetValueOf(cell / kGridSize, cell % kGridSize);
+        auto grid = ResetGrid();
         CStoneStrings saved;
         CStoneStrings rebuilt;
         for (CStoneStrings* s : {&saved, &rebuilt})
@@ -263,18 +278,6 @@ TEST(StoneStrings, RebuiltFromAnImageTheyPlayOnAlike)
     }
 }
 
-} // namespace
-
-namespace {
-
-std::array<StoneColor, kGridCells> ResetGrid()
-{
-    std::array<StoneColor, kGridCells> grid;
-    for (int cell = 0; cell < kGridCells; ++cell)
-        grid[cell] = ResetValueOf(cell / kGridSize, cell % kGridSize);
-    return grid;
-}
-
 // Removals undone give back strings that answer every search, join and removal
 // as those never removed: crowded cells' heaps searched (and so tidied) between
 // the removals, runs, the pass point's counted strings, strings of many cells,
@@ -284,13 +287,7 @@ TEST(StoneStrings, RemovalsUndoneAnswerAsIfNeverMade)
     for (unsigned seed = 1; seed <= 60; ++seed) {
         std::mt19937 rng(seed);
         auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        std::vector<BoardPoint> record;
-        for (int i = 0; i < 500; ++i) {
-            const int kind = in(0, 9);
-            const BoardPoint p = kind < 5 ? BoardPoint{in(1, 5), in(1, 5)} : kind < 7 ? PassPoint : BoardPoint{in(1, 19), in(1, 19)};
-            for (int repeat = kind == 9 ? in(2, 6) : 1; repeat > 0; --repeat)
-                record.push_back(p);
-        }
+        const std::vector<BoardPoint> record = CrowdedRecord(rng, 500);
         const auto half = static_cast<std::int32_t>(record.size() / 2);
         const auto end = static_cast<std::int32_t>(record.size());
         auto grid = ResetGrid();
