@@ -205,12 +205,12 @@ std::optional<QRgb> CKarvoView::BackgroundColour(qreal dpr)
 }
 
 void CKarvoView::DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry,
-                              const CKarvoDoc* pStones)
+                              const CKarvoDoc* pStones, const QRegion* pExposed)
 {
     const QRect client(QPoint(0, 0), size);
     if (const std::optional<QRgb> colour = BackgroundColour(dpr)) {
         painter.fillRect(client, QColor::fromRgb(*colour));
-        DrawBoardStraight(painter, pStones, size, dpr, geometry);
+        DrawBoardStraight(painter, pStones, pExposed ? pExposed->boundingRect() & client : client, dpr, geometry);
         return;
     }
     // stretched pixel for pixel, as a plain stretch blit does; no filtering
@@ -356,15 +356,16 @@ bool CKarvoView::CanComposeSquares(qreal dpr, const CBoardGeometry& geometry)
 
 // The board picture straight onto a painter over the background, with the
 // stones of pStones (if any) composed as ComposeBoard composes them in the
-// buffer: the part within the client area goes in strips of lines, each read
-// from the stored picture and copied in one piece, so that no 32-bit copy of
-// the board is made or kept.
-void CKarvoView::DrawBoardStraight(QPainter& painter, const CKarvoDoc* pStones, QSize size, qreal dpr,
+// buffer: the part within bounds (logical pixels, within the client area)
+// goes in strips of lines, each read from the stored picture and copied in one
+// piece, so that no 32-bit copy of the board is made or kept.
+void CKarvoView::DrawBoardStraight(QPainter& painter, const CKarvoDoc* pStones, const QRect& bounds, qreal dpr,
                                    const CBoardGeometry& geometry)
 {
     const CBoardPixels board(dpr);
     const QPoint boardAt = DevicePoint(geometry.BoardOrigin(), dpr);
-    const QRect area = QRect(boardAt, board.Size()) & QRect(QPoint(0, 0), size * dpr);
+    // Whole pixels here (BackgroundColour): a logical pixel is dpr device pixels across.
+    const QRect area = QRect(boardAt, board.Size()) & QRect(bounds.topLeft() * dpr, bounds.size() * dpr);
     if (!board.IsReadable() || area.isEmpty())
         return;
     std::optional<CStonePictures> pictures;
@@ -568,7 +569,7 @@ void CKarvoView::OnDraw(QPainter* pDC)
         // backdrop straight (and the stones over it): the same pixels, without
         // making and copying a buffer of the whole view (most of the first
         // paint's cost). The next paint with stones makes the buffer.
-        DrawBackdrop(*pDC, size(), dpr, geometry, bStones ? pDoc : nullptr);
+        DrawBackdrop(*pDC, size(), dpr, geometry, bStones ? pDoc : nullptr, pExposed);
         DrawOverlays(*pDC, *pDoc, geometry, {pExposed, {}});
     } else {
         // The client size, also on a printer page: the image keeps its pixel size there.

@@ -89,4 +89,26 @@ TEST(Composition, AFirstFrameWithStonesGivesTheSamePixelsStraight)
     }
 }
 
+// A part of the view exposed alone (a menu closing over it) is drawn straight
+// as well, the board read only as far as the part reaches: each part gives the
+// pixels the whole view has there, before a stone and in a first frame with
+// stones, whether it cuts squares, the board's edge, or misses the board.
+TEST(Composition, AnExposedPartOfAStraightFrameGivesTheWholeFramesPixels)
+{
+    const QRect parts[] = {{133, 147, 61, 45}, {90, 300, 40, 200}, {650, 600, 150, 100}, {0, 0, 20, 700}, {1, 1, 1, 1}};
+    CBoardFixture empty;
+    const QImage bare = RenderAtRatio(empty.view, 1);
+    for (const QRect& part : parts) {
+        SCOPED_TRACE(testing::Message() << part.x() << "," << part.y() << " " << part.width() << "x" << part.height());
+        CBoardFixture unplayed;   // no buffer made yet: straight
+        EXPECT_EQ(unplayed.view.grab(part).toImage().convertToFormat(QImage::Format_RGB32), bare.copy(part));
+        CBoardFixture board;
+        for (int r = kBoardFirst; r <= kBoardLast; ++r)
+            for (int col = kBoardFirst; col <= kBoardLast; ++col)
+                CKarvoDocTestAccess::SetCell(board.doc, {r, col}, (r * 3 + col) % 5);
+        const QImage expected = ComposedByRasterOps(board.doc, bare, 1);
+        EXPECT_EQ(board.view.grab(part).toImage().convertToFormat(QImage::Format_RGB32), expected.copy(part));
+    }
+}
+
 } // namespace

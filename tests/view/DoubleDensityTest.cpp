@@ -39,6 +39,19 @@ TEST(DoubleDensityScreen, AFirstFrameWithStonesIsTheBuffersPicture)
     EXPECT_EQ(board.Render(), first);
 }
 
+// A part exposed alone, straight too: the device pixels of that part of the whole frame.
+TEST(DoubleDensityScreen, AnExposedPartOfAFirstFrameIsThatPartOfTheWhole)
+{
+    for (const QRect& part : {QRect(133, 147, 61, 45), QRect(90, 300, 40, 200), QRect(719, 650, 81, 50)}) {
+        SCOPED_TRACE(testing::Message() << part.x() << "," << part.y());
+        CBoardFixture board;
+        board.Play({{1, 1}, {10, 10}, {19, 19}, {4, 16}, {5, 3}, {5, 4}});
+        const QImage shown = board.view.grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = RenderAtRatio(board.view, 2);   // after: it makes the buffer
+        EXPECT_EQ(shown, whole.copy(QRect(part.topLeft() * 2, part.size() * 2)));
+    }
+}
+
 // Paint events of one widget, counted, to wait for the one a change asks for.
 struct CPaintCounter : QObject
 {

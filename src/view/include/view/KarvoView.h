@@ -97,13 +97,14 @@ private:
     void PrepareBackdrop(QSize size, qreal dpr, const CBoardGeometry& geometry);
     std::optional<QRgb> BackgroundColour(qreal dpr);
     // The background and the board, with the stones of pStones where the
-    // board is drawn straight (see DrawBoardStraight).
+    // board is drawn straight (see DrawBoardStraight), then only as much of it
+    // as *pExposed's bounds hold.
     void DrawBackdrop(QPainter& painter, QSize size, qreal dpr, const CBoardGeometry& geometry,
-                      const CKarvoDoc* pStones = nullptr);
+                      const CKarvoDoc* pStones = nullptr, const QRegion* pExposed = nullptr);
     void PrepareUnderStones(int side, const CBoardGeometry& geometry);
     void ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geometry);
     static bool CanComposeSquares(qreal dpr, const CBoardGeometry& geometry);
-    static void DrawBoardStraight(QPainter& painter, const CKarvoDoc* pStones, QSize size, qreal dpr,
+    static void DrawBoardStraight(QPainter& painter, const CKarvoDoc* pStones, const QRect& bounds, qreal dpr,
                                   const CBoardGeometry& geometry);
     // What one pass of a paint can change: all of the view, a region (not
     // null), or one rectangle of that region (not empty).
