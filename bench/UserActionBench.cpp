@@ -232,20 +232,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no folder to write in\n");
         return 1;
     }
-    for (const RecordShape shape : kAllShapes)
-        for (const int size : kSizes)
-            for (const Action a : kActions)
-                benchmark::RegisterBenchmark(Name(a, shape, size).c_str(), Run, a, shape, size)
-                    ->UseManualTime()
-                    ->Iterations(kIterations)
-                    ->Unit(benchmark::kMicrosecond);
-    for (const RecordShape shape : kAllShapes)
-        for (const int size : kSizes)
-            for (const Action a : kReportedActions)
-                benchmark::RegisterBenchmark(Name(a, shape, size).c_str(), Run, a, shape, size)
-                    ->UseManualTime()
-                    ->Iterations(kReportedIterations)
-                    ->Unit(benchmark::kMicrosecond);
+    const auto registerAll = [](const auto& actions, int nIterations) {
+        for (const RecordShape shape : kAllShapes)
+            for (const int size : kSizes)
+                for (const Action a : actions)
+                    benchmark::RegisterBenchmark(Name(a, shape, size).c_str(), Run, a, shape, size)
+                        ->UseManualTime()
+                        ->Iterations(nIterations)
+                        ->Unit(benchmark::kMicrosecond);
+    };
+    registerAll(kActions, kIterations);
+    registerAll(kReportedActions, kReportedIterations);
     const int status = RunAndReport(argc, argv, goals, ReportGoals);
     std::error_code ec;
     std::filesystem::remove_all(g_strFolder, ec);

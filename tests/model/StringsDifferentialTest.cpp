@@ -61,6 +61,19 @@ void UseSeedsSpacing(CKarvoDoc& doc, unsigned seed)
         doc.SetReplaySpacing(kGridEntries[seed % 5 - 1], kStringsShare[seed / 5 % 3]);
 }
 
+// A new game with the seed's settings, and the reference, given the record
+// and gone to its end.
+void LoadAtTheEnd(CKarvoDoc& doc, CReferenceGame& ref, const std::vector<BoardPoint>& record, unsigned seed)
+{
+    doc.OnNewDocument();
+    UseSeedsCompaction(doc, seed);
+    UseSeedsSpacing(doc, seed);
+    doc.LoadRecord(record);
+    ref.moves = record;
+    doc.GoToEnd();
+    ref.GoToEnd();
+}
+
 TEST(StringsDifferential, RandomPlayRemovalsAndNavigation)
 {
     for (unsigned seed = 1; seed <= 150; ++seed) {
@@ -124,14 +137,8 @@ TEST(StringsDifferential, RandomRecordsReplayedWithRemovalsBetween)
         for (int i = 0; i < length; ++i)
             record.push_back(RandomEntry(rng, true));
         CKarvoDoc doc;
-        doc.OnNewDocument();
-        UseSeedsCompaction(doc, seed);
-        UseSeedsSpacing(doc, seed);
         CReferenceGame ref;
-        doc.LoadRecord(record);
-        ref.moves = record;
-        doc.GoToEnd();
-        ref.GoToEnd();
+        LoadAtTheEnd(doc, ref, record, seed);
         ExpectSameState(doc, ref, true, "seed " + std::to_string(seed) + " end of record");
         if (HasFatalFailure())
             return;
@@ -167,14 +174,8 @@ TEST(StringsDifferential, RemovalsThenNavigationThenPlay)
         for (int i = in(1, 400); i > 0; --i)
             record.push_back(RandomEntry(rng, true));
         CKarvoDoc doc;
-        doc.OnNewDocument();
-        UseSeedsCompaction(doc, seed);
-        UseSeedsSpacing(doc, seed);
         CReferenceGame ref;
-        doc.LoadRecord(record);
-        ref.moves = record;
-        doc.GoToEnd();
-        ref.GoToEnd();
+        LoadAtTheEnd(doc, ref, record, seed);
         // Near the current move: the reference steps there one move at a time.
         auto near = [&] { return in(std::max(0, doc.CurrentMove() - 24), std::min(doc.MoveCount(), doc.CurrentMove() + 24)); };
         for (int round = 0; round < 8; ++round) {
