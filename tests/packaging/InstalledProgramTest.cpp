@@ -244,31 +244,6 @@ TEST_F(InstalledProgramOnXTest, ThePackageDependsOnWhatTheProgramLoads)
     KARVO_FIND_TOOL_OR_SKIP(strShlibdeps, "dpkg-shlibdeps");
     KARVO_FIND_TOOL_OR_SKIP(strDpkgDeb, "dpkg-deb");
     KARVO_FIND_TOOL_OR_SKIP(strDpkg, "dpkg");
-    const auto loadedFrom = [](const std::set<QString>& files, const QString& strPart) {
-        return std::any_of(files.begin(), files.end(), [&](const QString& strFile) { return strFile.contains(strPart); });
-    };
-    // The window icon (an SVG) and the board's texts are loaded by now, or soon.
-    std::set<QString> mapped;
-    for (const QDeadlineTimer deadline(20000); !deadline.hasExpired(); QThread::msleep(50)) {
-        mapped = MappedFiles();
-        if (loadedFrom(mapped, "/imageformats/libqsvg.so") && loadedFrom(mapped, "/fonts/"))
-            break;
-    }
-    ASSERT_TRUE(loadedFrom(mapped, "/imageformats/libqsvg.so")) << "the window icon's SVG plugin was never loaded";
-
-    QStringList loaded;
-    for (const QString& strFile : mapped)
-        if (strFile.contains("/qt6/plugins/") || strFile.contains("/qt6/translations/") || strFile.contains("/fonts/"))
-            loaded << strFile;
-    // "package[:arch][, package...]: path" for each file a package owns.
-    const CToolRun owners = RunTool(strDpkg, QStringList{"-S"} + loaded);
-    std::map<QString, std::set<QString>> ownersOf;
-    for (const QString& strLine : QString::fromUtf8(owners.out).split('\n', Qt::SkipEmptyParts)) {
-        const qsizetype nColon = strLine.indexOf(": /");
-        if (nColon > 0)
-            ownersOf[strLine.mid(nColon + 2)] = PackagesNamed(strLine.left(nColon));
-    }
-
     QTemporaryDir dir;
     QString strError;
     const QString strDeb = MakeDeb(strCpack, dir.path(), strError);
@@ -276,19 +251,59 @@ TEST_F(InstalledProgramOnXTest, ThePackageDependsOnWhatTheProgramLoads)
     const CToolRun info = RunTool(strDpkgDeb, {"--field", strDeb, "Depends"});
     ASSERT_EQ(info.nExitCode, 0) << info.err.toStdString();
     const std::set<QString> depends = PackagesNamed(QString::fromUtf8(info.out));
+
+    // The packages owning each file, asked once per file.
+    std::map<QString, std::set<QString>> ownersOf;
+    const auto askOwners = [&](const QStringList& files) {
+        QStringList unasked;
+        for (const QString& strFile : files)
+            if (!ownersOf.count(strFile))
+                unasked << strFile;
+        if (unasked.isEmpty())
+            return;
+        for (const QString& strFile : unasked)
+            ownersOf[strFile] = {};   // installed by hand unless dpkg names an owner
+        // "package[:arch][, package...]: path" for each file a package owns.
+        const CToolRun owners = RunTool(strDpkg, QStringList{"-S"} + unasked);
+        for (const QString& strLine : QString::fromUtf8(owners.out).split('\n', Qt::SkipEmptyParts)) {
+            const qsizetype nColon = strLine.indexOf(": /");
+            if (nColon > 0)
+                ownersOf[strLine.mid(nColon + 2)] = PackagesNamed(strLine.left(nColon));
+        }
+    };
     const auto named = [&](const QString& strFile) {
         const std::set<QString>& packages = ownersOf[strFile];
         return std::any_of(packages.begin(), packages.end(), [&](const QString& strPackage) { return depends.count(strPackage) > 0; });
     };
+    const auto runtimeLoaded = [](const std::set<QString>& files) {
+        QStringList loaded;
+        for (const QString& strFile : files)
+            if (strFile.contains("/qt6/plugins/") || strFile.contains("/qt6/translations/") || strFile.contains("/fonts/"))
+                loaded << strFile;
+        return loaded;
+    };
 
+    // Waits for the window icon's SVG plugin and for a font of a package the
+    // .deb names (the board's Chinese texts): Latin text may map another font
+    // first, so any font alone is no sign the texts are laid out.
+    QStringList loaded;
+    bool bSvg = false;
     bool bFontOfOurs = false;
+    for (const QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(50)) {
+        loaded = runtimeLoaded(MappedFiles());
+        askOwners(loaded);
+        bSvg = std::any_of(loaded.begin(), loaded.end(), [](const QString& f) { return f.contains("/imageformats/libqsvg.so"); });
+        bFontOfOurs = std::any_of(loaded.begin(), loaded.end(), [&](const QString& f) { return f.contains("/fonts/") && named(f); });
+        if (bSvg && bFontOfOurs)
+            break;
+    }
+    ASSERT_TRUE(bSvg) << "the window icon's SVG plugin was never loaded";
+
+    // A file no package owns was installed by hand: nothing to judge.
     for (const QString& strFile : loaded) {
-        if (!ownersOf.count(strFile))
-            continue;   // installed by hand, not by a package: nothing to judge
-        if (strFile.contains("/fonts/"))
-            bFontOfOurs = bFontOfOurs || named(strFile);   // Latin text may come from any font
-        else
+        if (!strFile.contains("/fonts/") && !ownersOf[strFile].empty()) {
             EXPECT_TRUE(named(strFile)) << strFile.toStdString() << " comes from a package the .deb does not name";
+        }
     }
     EXPECT_TRUE(bFontOfOurs) << "no font the program uses comes from a package the .deb names";
 }
