@@ -1,6 +1,8 @@
 // The floor of the start-up benchmark: a bare Qt main window, maximised as the
 // program's is, with a menu bar of the same titles (the same size, and the same
 // fonts to find for them) and one painted widget, quitting once that has painted.
+// It tells the benchmark when its frame has gone to the window system, as the
+// program does: after the paint that made it, once Qt has flushed it.
 #include "app/CommandTable.h"
 #include "framework/core/FirstPaintSignal.h"
 
@@ -25,9 +27,12 @@ protected:
         painter.drawText(20, 20, QStringLiteral("Karvo"));
         if (!m_bPainted) {
             m_bPainted = true;
-            SignalFirstPaint();
+            // Qt flushes the window's frame once every widget in it has painted.
+            QTimer::singleShot(0, qApp, [] {
+                SignalFirstPaint();
+                QCoreApplication::quit();
+            });
         }
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 };
 

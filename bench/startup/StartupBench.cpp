@@ -1,10 +1,19 @@
 // Start-up to the first painted frame, as a user sees it: the program against a
 // bare Qt window, both started as whole processes on the same display
-// (offscreen, or an X server with its window manager), interleaved. Each tells
-// a pipe when it has painted (KARVO_FIRST_PAINT_FD); the time from the spawn to
-// that byte is the figure, and the resident memory at that moment the other.
-// Four cases, each judged on its own: a new game and a 400-move game given on
-// the command line, at scale 1 and 2 (QT_SCALE_FACTOR, for both programs).
+// (offscreen, or an X server with its window manager). Each tells a pipe when
+// its first frame has gone to the window system (KARVO_FIRST_PAINT_FD); the
+// time from the spawn to that byte is the figure, and the resident memory at
+// that moment the other. Four cases, each judged on its own: a new game and a
+// 400-move game given on the command line, at scale 1 and 2 (QT_SCALE_FACTOR,
+// for both programs).
+//
+// The machine changes under a sitting (other work, frequencies), so the runs
+// are spread alike over both programs and every case: round by round, the
+// cases in a shuffled order, each a pair of starts whose order alternates, so
+// that neither program always starts just after the other has ended. One
+// untimed round first brings both into the page cache. The judged figure is
+// the median of the pairs' ratios; beside it, the range of the medians of five
+// consecutive blocks of rounds shows how far the figure itself moved.
 // Usage: karvo_bench_startup PROGRAM BARE [RUNS] [--no-goals]
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,15 +99,33 @@ Run RunOnce(const char* program, const char* pszGame)
     return run;
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+constexpr int kBlocks = 5;
+
 struct Spread
 {
     double median, low, high;
 };
 
-Spread Of(std::vector<double> v)
+// The median of all runs, and the lowest and highest median of the blocks of
+// consecutive runs (all of them alone where there are too few for blocks).
+Spread Of(const std::vector<double>& v)
 {
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
+    Spread spread{Median(v), 0, 0};
+    const std::size_t nBlocks = v.size() >= 3 * kBlocks ? kBlocks : v.size();
+    std::vector<double> blocks;
+    for (std::size_t b = 0; b < nBlocks; ++b)
+        blocks.push_back(Median({v.begin() + static_cast<std::ptrdiff_t>(b * v.size() / nBlocks),
+                                 v.begin() + static_cast<std::ptrdiff_t>((b + 1) * v.size() / nBlocks)}));
+    spread.low = *std::min_element(blocks.begin(), blocks.end());
+    spread.high = *std::max_element(blocks.begin(), blocks.end());
+    return spread;
 }
 
 // A 400-move game in a record file of its own: spread over the board, as a
@@ -140,7 +169,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s PROGRAM BARE [RUNS] [--no-goals]\n", argv[0]);
         return 2;
     }
-    const int runs = args.size() > 2 ? std::max(1, std::atoi(args[2])) : 15;
+    const int runs = args.size() > 2 ? std::max(1, std::atoi(args[2])) : 41;
     setenv("KARVO_QUIT_AFTER_FIRST_PAINT", "1", 1);
     setenv("KARVO_FIRST_PAINT_FD", std::to_string(kPaintFd).c_str(), 1);
     char folder[] = "/tmp/karvo-startup-XXXXXX";
@@ -159,40 +188,65 @@ int main(int argc, char** argv)
         {"new game, scale 2", "2", false},
         {"400 moves, scale 2", "2", true},
     };
-    bool bMet = true;
-    std::printf("first paint and resident memory against the bare window, %d interleaved runs a case\n"
-                "(goals at most %.2f and %.2f)\n", runs, kPaintGoal, kMemoryGoal);
-    std::printf("%-20s %-22s %-10s %-10s %s\n", "case", "paint ratio", "karvo ms", "bare ms", "memory ratio");
-    for (const Case& c : cases) {
-        setenv("QT_SCALE_FACTOR", c.pszScale, 1);
+    constexpr std::size_t kCases = std::size(cases);
+    struct Figures
+    {
         std::vector<double> paint, memory, programMs, bareMs;
-        for (int i = 0; i < runs; ++i) {   // interleaved, so both see the same machine
-            const Run p = RunOnce(args[0], c.bGame ? game.c_str() : nullptr);
-            const Run b = RunOnce(args[1], nullptr);
+    };
+    Figures figures[kCases];
+    std::mt19937 shuffle(20270103);   // the same order at every sitting
+    std::size_t order[kCases];
+    for (std::size_t k = 0; k < kCases; ++k)
+        order[k] = k;
+    // Round 0 warms the page cache and is not counted.
+    for (int round = 0; round <= runs; ++round) {
+        std::shuffle(std::begin(order), std::end(order), shuffle);
+        for (const std::size_t k : order) {
+            const Case& c = cases[k];
+            setenv("QT_SCALE_FACTOR", c.pszScale, 1);
+            Run p, b;
+            if (round % 2) {
+                p = RunOnce(args[0], c.bGame ? game.c_str() : nullptr);
+                b = RunOnce(args[1], nullptr);
+            } else {
+                b = RunOnce(args[1], nullptr);
+                p = RunOnce(args[0], c.bGame ? game.c_str() : nullptr);
+            }
             if (p.dPaintMs < 0 || b.dPaintMs < 0) {
                 std::fprintf(stderr, "%s: a run failed (program %.1f ms, bare %.1f ms)\n", c.pszName, p.dPaintMs,
                              b.dPaintMs);
                 return 1;
             }
-            programMs.push_back(p.dPaintMs);
-            bareMs.push_back(b.dPaintMs);
-            paint.push_back(p.dPaintMs / b.dPaintMs);
+            if (round == 0)
+                continue;
+            Figures& f = figures[k];
+            f.programMs.push_back(p.dPaintMs);
+            f.bareMs.push_back(b.dPaintMs);
+            f.paint.push_back(p.dPaintMs / b.dPaintMs);
             if (p.dRssMb > 0 && b.dRssMb > 0)
-                memory.push_back(p.dRssMb / b.dRssMb);
+                f.memory.push_back(p.dRssMb / b.dRssMb);
         }
-        const Spread ratio = Of(paint);
+    }
+    bool bMet = true;
+    std::printf("first paint and resident memory against the bare window, %d runs of each a case, interleaved\n"
+                "(goals at most %.2f and %.2f; the median of all runs, the lowest and highest of %d blocks' medians)\n",
+                runs, kPaintGoal, kMemoryGoal, kBlocks);
+    std::printf("%-20s %-22s %-10s %-10s %s\n", "case", "paint ratio", "karvo ms", "bare ms", "memory ratio");
+    for (std::size_t k = 0; k < kCases; ++k) {
+        const Figures& f = figures[k];
+        const Spread ratio = Of(f.paint);
         char paintText[64], memoryText[64] = "not read";
         std::snprintf(paintText, sizeof paintText, "%.2f (%.2f-%.2f)", ratio.median, ratio.low, ratio.high);
         // Where every run ended before it could be held, there is nothing to judge the memory by.
         bool bMemoryMet = false;
-        if (!memory.empty()) {
-            const Spread rss = Of(memory);
+        if (!f.memory.empty()) {
+            const Spread rss = Of(f.memory);
             std::snprintf(memoryText, sizeof memoryText, "%.2f (%.2f-%.2f)", rss.median, rss.low, rss.high);
             bMemoryMet = rss.median <= kMemoryGoal;
         }
         const bool bCaseMet = ratio.median <= kPaintGoal && bMemoryMet;
-        std::printf("%-20s %-22s %-10.1f %-10.1f %s%s\n", c.pszName, paintText, Of(programMs).median,
-                    Of(bareMs).median, memoryText, bCaseMet ? "" : " !");
+        std::printf("%-20s %-22s %-10.1f %-10.1f %s%s\n", cases[k].pszName, paintText, Median(f.programMs),
+                    Median(f.bareMs), memoryText, bCaseMet ? "" : " !");
         bMet = bMet && bCaseMet;
     }
     std::remove(game.c_str());
