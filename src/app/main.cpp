@@ -52,10 +52,11 @@ int main(int argc, char** argv)
         std::_Exit(1);
     });
     QuietPlatformFallback(platform, true);
+    CFontconfigWarmup fonts;   // fontconfig's set-up, while Qt starts
     QApplication application(nQtArgc, qtArgv);
     QuietPlatformFallback(platform, false);
     pWatch.reset();
-    const CFontconfigWarmup fonts;   // while the window is built
+    const CFontconfigWarmup::CListing fontList = fonts.ListQtFonts();   // while the window is built
     const CAccessibilityBusWarmup bus;
     WarmRasterThreads();
     if (!HasTheDisplayItNeeds(platform)) {
