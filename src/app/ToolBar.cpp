@@ -2,6 +2,7 @@
 
 #include "app/CommandActions.h"
 #include "app/CommandTable.h"
+#include "app/ToolBarStyle.h"
 #include "framework/qt/QtText.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -111,6 +112,7 @@ CToolBar::CToolBar(QWidget* pParent) : QToolBar(pParent)
     setMovable(true);
     setFloatable(true);
     setAllowedAreas(Qt::AllToolBarAreas);
+    setStyle(new CToolBarStyle(this));
 }
 
 bool CToolBar::LoadToolBar(unsigned nIDResource, CCommandActions& actions)
