@@ -86,7 +86,10 @@ void CKarvoView::PlaceStoneAt(BoardPoint p)
         AfxMessageBox(Str::MsgOccupied);
         return;
     }
+    // Its notice changes that point's cell alone: the repaint need not look for others.
+    m_placed = p;
     pDoc->PlayStone(p.row, p.col);
+    m_placed.reset();
 }
 
 void CKarvoView::RemoveStringAt(BoardPoint p)

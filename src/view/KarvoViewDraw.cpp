@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <bit>
@@ -455,12 +456,14 @@ void CKarvoView::ShowBuffer(QPainter& painter, const CKarvoDoc& doc, const CBoar
 void CKarvoView::DrawOverlays(QPainter& painter, const CKarvoDoc& doc, const CBoardGeometry& geometry,
                               const CExposed& exposed)
 {
-    DrawLastMoveMarker(&painter, doc, geometry, exposed);
-    DrawMoveNumbers(&painter, doc, geometry, exposed);
+    // Looked for once, and only when something is drawn.
+    CRasterTargetOf target(painter);
+    DrawLastMoveMarker(&painter, doc, geometry, exposed, target);
+    DrawMoveNumbers(&painter, doc, geometry, exposed, target);
 }
 
 void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
-                                    const CExposed& exposed)
+                                    const CExposed& exposed, CRasterTargetOf& target)
 {
     const std::vector<BoardPoint>& moves = doc.Moves();
     if (doc.CurrentMove() <= 0 || static_cast<std::size_t>(doc.CurrentMove()) > moves.size())
@@ -472,7 +475,7 @@ void CKarvoView::DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const C
     const CPixelRect box = geometry.MarkerBox(e);
     if (!exposed.Shows(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).adjusted(-1, -1, 1, 1)))
         return;   // its outline is not even built
-    DrawMarker(*pDC, box);
+    DrawMarker(*pDC, box, target.Get());
 }
 
 // A pen one logical pixel wide, so that a denser screen shows the same outline finer,
@@ -490,8 +493,9 @@ void CKarvoView::StrokeMarker(QPainter& painter, QRectF box, qreal dpr)
 // Building the outline costs more than the rest of a stone's repaint: where
 // pixels are whole and the drawing is not smoothed, the disc is drawn once into
 // a picture of its own and stamped. Its pixels are all opaque or all clear, so
-// the stamp gives what drawing it there would.
-void CKarvoView::DrawMarker(QPainter& painter, const CPixelRect& box)
+// the stamp gives what drawing it there would, and where the painter's pixels
+// can be written straight, its opaque runs are copied there.
+void CKarvoView::DrawMarker(QPainter& painter, const CPixelRect& box, const CRasterTarget* pTarget)
 {
     const qreal dpr = PixelRatio(&painter);
     const QRectF rect(box.left, box.top, box.right - box.left, box.bottom - box.top);
@@ -501,19 +505,27 @@ void CKarvoView::DrawMarker(QPainter& painter, const CPixelRect& box)
         return;
     }
     static QImage s_stamp;
+    static std::optional<COpaqueStamp> s_opaque;
     const QSize size = (QSizeF(rect.size() + QSizeF(2, 2)) * dpr).toSize();
     if (s_stamp.devicePixelRatio() != dpr || s_stamp.size() != size) {
         s_stamp = QImage(size, QImage::Format_ARGB32_Premultiplied);
         s_stamp.setDevicePixelRatio(dpr);
         s_stamp.fill(Qt::transparent);
-        QPainter stamp(&s_stamp);
-        StrokeMarker(stamp, QRectF(QPointF(1, 1), rect.size()), dpr);
+        {
+            QPainter stamp(&s_stamp);
+            StrokeMarker(stamp, QRectF(QPointF(1, 1), rect.size()), dpr);
+        }
+        s_opaque = COpaqueStamp::Of(s_stamp);
     }
-    painter.drawImage(QPointF(rect.left() - 1, rect.top() - 1), s_stamp);
+    const QPoint at(box.left - 1, box.top - 1);
+    if (pTarget && s_opaque && pTarget->nRatio == dpr)
+        s_opaque->Draw(*pTarget, pTarget->DevicePoint(at));
+    else
+        painter.drawImage(at, s_stamp);
 }
 
 void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
-                                 const CExposed& exposed)
+                                 const CExposed& exposed, CRasterTargetOf& target)
 {
     const std::vector<BoardPoint>& moves = doc.Moves();
     const int nApplied = std::min<int>(doc.CurrentMove(), static_cast<int>(moves.size()));
@@ -530,7 +542,7 @@ void CKarvoView::DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoa
         if (!exposed.Shows(CMoveNumberText::Box(ToQPoint(at), k)))
             continue;
         if (ascent < 0)
-            ascent = CMoveNumberText::Begin(*pDC);
+            ascent = m_numbers.Begin(*pDC, target.Get());
         m_numbers.Draw(*pDC, QPoint(at.x, at.y + ascent), k);
     }
 }
@@ -598,6 +610,15 @@ CKarvoView::CShownBoard CKarvoView::ShownBoardOf(const CKarvoDoc& doc)
     CShownBoard shown;
     for (int r = kBoardFirst; r <= kBoardLast; ++r)
         RowStones(doc, r, &shown.stones[static_cast<std::size_t>((r - kBoardFirst) * 19)]);
+    ShowMarks(doc, shown);
+    return shown;
+}
+
+void CKarvoView::ShowMarks(const CKarvoDoc& doc, CShownBoard& shown)
+{
+    shown.marker.reset();
+    shown.numbers = {};
+    shown.nNumbers = 0;
     const std::vector<BoardPoint>& moves = doc.Moves();
     const int nApplied = std::min<int>(doc.CurrentMove(), static_cast<int>(moves.size()));
     if (nApplied > 0 && HasPlaceOnBoard(moves[static_cast<std::size_t>(nApplied - 1)]))
@@ -608,7 +629,6 @@ CKarvoView::CShownBoard CKarvoView::ShownBoardOf(const CKarvoDoc& doc)
         if (HasPlaceOnBoard(e) && doc.CellAt(e) != Stone::Empty)
             shown.numbers[static_cast<std::size_t>(shown.nNumbers++)] = {e, k};
     }
-    return shown;
 }
 
 // The stone squares of the points whose stone, marker or numbers changed. A
@@ -663,12 +683,11 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
     // The squares' runs, row by row and left to right, are a region's bands as
     // they stand: made into one at once, with no union's allocations. Rows that
     // abut with the same runs share a band, as a region keeps them.
-    std::array<QRect, kSide * ((kSide + 1) / 2)> runs;   // at most ten runs a row
-    int nRuns = 0;
+    QVarLengthArray<QRect, 32> runs;   // made as they come: a stone's are a few
     int nBandStart = 0;   // the previous band's first run
     int nBand = 0;        // and its count
     for (int r = 0; r < kSide; ++r) {
-        const int nStart = nRuns;
+        const int nStart = static_cast<int>(runs.size());
         for (std::uint32_t bits = rows[static_cast<std::size_t>(r)]; bits;) {
             const int first = std::countr_zero(bits);
             const int last = first + std::countr_one(bits >> first) - 1;
@@ -677,14 +696,14 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
             // no number: the glyphs of a number then lie strictly inside what
             // is repainted, and the raster engine blends them without going
             // through the clip line by line.
-            runs[static_cast<std::size_t>(nRuns++)] = square({kBoardFirst + r, kBoardFirst + first})
-                                                          .united(square({kBoardFirst + r, kBoardFirst + last}))
-                                                          .adjusted(-1, 0, 0, 0);
+            runs.append(square({kBoardFirst + r, kBoardFirst + first})
+                            .united(square({kBoardFirst + r, kBoardFirst + last}))
+                            .adjusted(-1, 0, 0, 0));
         }
-        const int n = nRuns - nStart;
+        const int n = static_cast<int>(runs.size()) - nStart;
         if (n == 0)
             continue;
-        const auto at = [&](int i) -> QRect& { return runs[static_cast<std::size_t>(i)]; };
+        const auto at = [&](int i) -> QRect& { return runs[i]; };
         bool bSame = nBand == n && at(nBandStart).bottom() + 1 == at(nStart).top();
         for (int i = 0; bSame && i < n; ++i)
             bSame = at(nBandStart + i).left() == at(nStart + i).left()
@@ -692,18 +711,17 @@ QRegion CKarvoView::RegionBetween(const CShownBoard& before, const CShownBoard& 
         if (bSame) {
             for (int i = 0; i < n; ++i)
                 at(nBandStart + i).setBottom(at(nStart + i).bottom());
-            nRuns = nStart;
+            runs.resize(nStart);
         } else {
             nBandStart = nStart;
             nBand = n;
         }
     }
-    if (nRuns == 0)
+    if (runs.isEmpty())
         return region;
     QRegion squares;
-    squares.setRects(runs.data(), nRuns);
+    squares.setRects(runs.data(), static_cast<int>(runs.size()));
     return region.isEmpty() ? squares : squares.united(region);
-    return region;
 }
 
 // A change repaints what it changed; the first, or one after the count showed, all.
@@ -712,9 +730,23 @@ void CKarvoView::RepaintChanged()
     const CKarvoDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
-    CShownBoard after = ShownBoardOf(*pDoc);
+    CShownBoard after;
+    if (m_shown && m_placed && IsOnBoard(*m_placed)) {
+        // A stone placed here: the rest of the board is as it was shown.
+        after = *m_shown;
+        std::int8_t row[19];
+        RowStones(*pDoc, m_placed->row, row);
+        after.stones[static_cast<std::size_t>((m_placed->row - kBoardFirst) * 19 + (m_placed->col - kBoardFirst))] =
+            row[m_placed->col - kBoardFirst];
+        ShowMarks(*pDoc, after);
+    } else {
+        after = ShownBoardOf(*pDoc);
+    }
     const QRegion region = m_shown ? RegionBetween(*m_shown, after) : QRegion(rect());
     m_shown = std::move(after);
-    m_rgnChanged += region;
+    if (m_rgnChanged.isEmpty())
+        m_rgnChanged = region;   // shared, not united
+    else
+        m_rgnChanged += region;
     update(region);
 }

@@ -36,6 +36,8 @@ bool DrawsFromGlyphs(const QPainter& painter)
 
 } // namespace
 
+CMoveNumberText::CMoveNumberText() : m_digits(Font()) {}
+
 const QFont& CMoveNumberText::Font()
 {
     static const QFont font = [] {
@@ -50,8 +52,15 @@ const QFont& CMoveNumberText::Font()
 
 int CMoveNumberText::Begin(QPainter& painter)
 {
+    const std::optional<CRasterTarget> target = CRasterTarget::Of(painter);
+    return Begin(painter, target ? &*target : nullptr);
+}
+
+int CMoveNumberText::Begin(QPainter& painter, const CRasterTarget* pTarget)
+{
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(kNumberRed);
+    m_target = pTarget ? std::optional<CRasterTarget>(*pTarget) : std::nullopt;
     if (DrawsFromGlyphs(painter)) {
         // The glyphs carry their font; the font's ascent in pixels is that on
         // any device a raster painter draws on.
@@ -64,6 +73,8 @@ int CMoveNumberText::Begin(QPainter& painter)
 
 void CMoveNumberText::Draw(QPainter& painter, QPoint baseline, int k)
 {
+    if (m_target && m_digits.Draw(painter, *m_target, baseline, k, kNumberRed.rgb()))
+        return;
     if (!DrawsFromGlyphs(painter)) {
         painter.drawText(baseline, QString::number(k));
         return;

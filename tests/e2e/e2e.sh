@@ -263,6 +263,53 @@ qt_switches_change_nothing)
     echo "pixels changed by Qt's switches: $changed"
     [[ ${changed%%.*} -eq 0 ]] || fail "a Qt switch changed the window"
     ;;
+clicked_stones_repaint_as_a_full_repaint)
+    # Stones clicked, one removed by hand and a step back repaint only what
+    # they changed; the window then shows what a full repaint (after a
+    # minimise and a restore) shows, at both densities.
+    settle() {   # settle WID FILE: a screenshot once two in a row are alike
+        import -window "$1" "$2"
+        for _ in $(seq 100); do
+            sleep 0.2
+            import -window "$1" "$work/again.png"
+            [[ $(compare -metric AE "$2" "$work/again.png" null: 2>&1 || true) == 0 ]] && return 0
+            mv "$work/again.png" "$2"
+        done
+        fail "the window never settled"
+    }
+    for scale in 1 2; do
+        # The first game's recovery copy is not offered to the second.
+        export QT_SCALE_FACTOR=$scale XDG_STATE_HOME=$work/state-$scale
+        "$karvo" >"$work/karvo.log" 2>&1 & pid=$!
+        pids+=("$pid")
+        wid=$(main_window) || { no_window_report "$pid"; fail "no window"; }
+        wait_maximised "$wid" || fail "the window is not maximised"
+        settle "$wid" "$work/start.png"
+        # Points two apart in the board's upper left, below the bars: a press
+        # a little off its point still takes a point of its own.
+        at() { echo $(((100 + ($2 - 1) * 30) * scale)) $(((85 + ($1 - 1) * 30) * scale)); }
+        for p in "2 2" "2 4" "4 2" "4 4" "2 6" "6 2" "6 6" "4 6" "6 4" "8 8" "2 8" "8 2"; do
+            xdotool mousemove --window "$wid" $(at $p) click 1
+        done
+        xdotool mousemove --window "$wid" $(at 4 4) click 3
+        xdotool mousemove --window "$wid" $(at 8 6) click 1
+        xdotool key --window "$wid" ctrl+t
+        settle "$wid" "$work/partial.png"
+        xdotool windowminimize --sync "$wid"
+        xdotool windowactivate --sync "$wid"
+        settle "$wid" "$work/full.png"
+        changed=$(compare -metric AE "$work/start.png" "$work/full.png" null: 2>&1 || true)
+        differ=$(compare -metric AE "$work/partial.png" "$work/full.png" null: 2>&1 || true)
+        echo "scale $scale: pixels the game changed $changed, that differ from a full repaint $differ"
+        [[ ${changed%%.*} -gt $((2000 * scale * scale)) ]] || fail "the stones do not show at scale $scale"
+        [[ $differ == 0 ]] || fail "the window differs from its full repaint at scale $scale"
+        end_karvo "$pid"
+        for _ in $(seq 100); do
+            [[ -z $(xdotool search --onlyvisible --name 'Karvo1.1' 2>/dev/null) ]] && break
+            sleep 0.1
+        done
+    done
+    ;;
 starts_without_a_display)
     record "$work/game.krv" 4 4 10 10
     headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$karvo" "$@" >"$work/out.txt" 2>&1; }

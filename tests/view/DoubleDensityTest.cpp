@@ -1,6 +1,7 @@
 // The board view on a screen of twice the density (the whole program scaled by 2),
 // as a user with QT_SCALE_FACTOR=2 or a HiDPI display gets it.
 #include "view/BoardFixture.h"
+#include "view/NumbersOnWidget.h"
 #include "view/RatioRender.h"
 
 #include <QApplication>
@@ -25,6 +26,12 @@ TEST(DoubleDensityScreen, GrabIsTwiceTheSizeAndDrawnAtTheDevicesResolution)
     const QImage grab = board.view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(grab.size(), QSize(1600, 1400));
     EXPECT_EQ(grab, RenderAtRatio(board.view, 2));
+}
+
+// The move numbers written straight into the window at twice the density are their text.
+TEST(DoubleDensityScreen, EveryNumberOnTheScreenIsItsText)
+{
+    ExpectNumbersOnWidgetAsText();
 }
 
 // A first frame that already has stones goes to the screen straight, at the

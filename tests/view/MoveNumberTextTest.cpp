@@ -47,7 +47,7 @@ QImage DrawnAsText(QImage image, QPoint top, int k)
 QImage DrawnFromGlyphs(CMoveNumberText& numbers, QImage image, QPoint top, int k)
 {
     QPainter painter(&image);
-    const int ascent = CMoveNumberText::Begin(painter);
+    const int ascent = numbers.Begin(painter);
     numbers.Draw(painter, top + QPoint(0, ascent), k);
     return image;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/AreaCount.h"
+#include "framework/qt/RasterTarget.h"
 #include "framework/qt/View.h"
 #include "model/KarvoDoc.h"
 #include "view/BoardCursor.h"
@@ -45,8 +46,9 @@ public:
     void PlaceStoneAt(BoardPoint p);
     void RemoveStringAt(BoardPoint p);
 
-    // The last-move marker over box, on any painter.
-    static void DrawMarker(QPainter& painter, const CPixelRect& box);
+    // The last-move marker over box, on any painter (written straight into
+    // pTarget, painter's, where there is one).
+    static void DrawMarker(QPainter& painter, const CPixelRect& box, const CRasterTarget* pTarget = nullptr);
 
     // The keyboard's cursor (Shift + arrows, Enter, Delete).
     const CBoardCursor& Cursor() const { return m_cursor; }
@@ -131,13 +133,16 @@ private:
         friend bool operator==(const CShownBoard&, const CShownBoard&) = default;
     };
     static CShownBoard ShownBoardOf(const CKarvoDoc& doc);
+    // The marked entry and the numbered ones of doc into shown, over what it held.
+    static void ShowMarks(const CKarvoDoc& doc, CShownBoard& shown);
     QRegion RegionBetween(const CShownBoard& before, const CShownBoard& after) const;
     void RepaintChanged();
 
     static void StrokeMarker(QPainter& painter, QRectF box, qreal dpr);
     static void DrawLastMoveMarker(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry,
-                                   const CExposed& exposed);
-    void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry, const CExposed& exposed);
+                                   const CExposed& exposed, CRasterTargetOf& target);
+    void DrawMoveNumbers(QPainter* pDC, const CKarvoDoc& doc, const CBoardGeometry& geometry, const CExposed& exposed,
+                         CRasterTargetOf& target);
 
     // The background stretched over the client area with the board on it, made
     // when size or pixel ratio change (for the screen, not before a stone is on); each paint rewrites only its stone squares,
@@ -157,6 +162,7 @@ private:
     bool m_bPaintedOnScreen = false;   // the first frame goes to the screen straight
     CMoveNumberText m_numbers;
     std::optional<CShownBoard> m_shown;
+    std::optional<BoardPoint> m_placed;   // the stone being placed here, until its notice has come
     QRegion m_rgnChanged;
     const QRegion* m_pPaintRegion = nullptr;   // the region of the paint event under way
 
