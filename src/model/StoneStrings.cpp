@@ -41,6 +41,7 @@ CStoneStrings::CStoneStrings()
     m_cellSets.emplace_back();
     for (auto& slots : m_slots)
         slots.fill(kNoNode);
+    m_runOf.fill(kNoNode);
 }
 
 void CStoneStrings::Clear()
@@ -56,6 +57,10 @@ void CStoneStrings::Clear()
         m_slotCount[cell] = 0;
         m_heaps[cell].Clear();
     }
+    m_keyRuns.clear();
+    m_freeKeyRuns.clear();
+    m_runOf.fill(kNoNode);
+    m_nKeyRanges = 0;
     m_lastKeyHolder = kNoNode;
     m_nCount = 0;
     m_nPassStrings = 0;
@@ -79,6 +84,8 @@ void CStoneStrings::ReleaseStorage()
     std::vector<std::int32_t>().swap(m_freeCellSets);
     for (auto& heap : m_heaps)
         heap.Release();
+    std::vector<KeyRun>().swap(m_keyRuns);
+    std::vector<std::int32_t>().swap(m_freeKeyRuns);
     m_removals = RemovalLog{};
 }
 
@@ -116,18 +123,15 @@ CellSet CStoneStrings::CellsOf(StringId id) const
 std::vector<CStoneStrings::StringId> CStoneStrings::Order() const
 {
     Built();
-    std::vector<NodeId> live;
-    for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id)
-        if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
-            live.push_back(id);
-    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
     std::vector<StringId> order;
     order.reserve(static_cast<std::size_t>(m_nCount));
     for (std::int64_t i = 0; i < m_nPassStrings; ++i)
         order.push_back(StringId{kPassCountNode} << 32 | i);
-    for (const NodeId id : live)
-        for (std::int32_t i = 0; i < m_nodes[id].stringCount; ++i)
-            order.push_back(StringId{id} << 32 | i);
+    // A run's strings are numbered from its first, whose id a search gives.
+    std::vector<std::int64_t> numbered(m_nodes.size(), 0);
+    for (const Stretch& s : StretchesInListOrder())
+        for (std::uint32_t i = 0; i < s.count; ++i)
+            order.push_back(StringId{s.node} << 32 | numbered[static_cast<std::size_t>(s.node)]++);
     return order;
 }
 
@@ -341,6 +345,7 @@ inline CStoneStrings::NodeId CStoneStrings::NewNode(int cell, std::uint32_t key)
     n.cells[0] = static_cast<std::int16_t>(cell);
     n.cells[1] = n.cells[2] = n.cells[3] = -1;
     n.pinned = false;
+    n.keyRun = kNoKeyRun;
     SetKey(id, key);
     ++m_nLiveNodes;
     return id;
@@ -359,6 +364,8 @@ inline void CStoneStrings::FreeNode(NodeId id)
     Node& n = m_nodes[id];
     if (n.cellSet != kNoCellSet) [[unlikely]]
         m_freeCellSets.push_back(n.cellSet);
+    if (n.keyRun != kNoKeyRun) [[unlikely]]
+        ReleaseKeyRun(n);
     n.cellSet = kNoCellSet;
     n.stringCount = 0;
     n.parent = id;
@@ -390,8 +397,7 @@ CStoneStrings::NodeId CStoneStrings::TakeHead(NodeId run)
         return run;
     const int cell = n.cells[0];
     const std::uint32_t key = KeyOf(run);
-    SetKey(run, key + 1);
-    --m_nodes[run].stringCount;
+    DropFirstKey(run);
     const NodeId head = NewNode(cell, key);
     Push(cell, head);
     return head;
@@ -406,8 +412,7 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
     if (gone.stringCount > 1) {
         // Only the run's head joins; the rest of the run stays where it is.
         const int cell = gone.cells[0];
-        SetKey(absorbed, KeyOf(absorbed) + 1);
-        --gone.stringCount;
+        DropFirstKey(absorbed);
         Include(receiving, cell);
         return receiving;
     }
@@ -479,12 +484,13 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
 }
 
 // A new string listing only cell, at the tail; it lengthens the tail's run when
-// the tail is a string of that cell alone.
+// the tail is a string of that cell alone, and at a crowded cell the cell's run.
 [[gnu::always_inline]] inline void CStoneStrings::AppendOneCellString(int cell)
 {
     ++m_nCount;
     if (m_lastKeyHolder != kNoNode) {
-        // The cell first: it rules out nearly every other case.
+        // The cell first: it rules out nearly every other case. A run with gaps
+        // never passes the key test: its last key is past key + stringCount - 1.
         Node& last = m_nodes[m_lastKeyHolder];
         if (last.cells[0] == cell && last.cellCount == 1 && IsLive(last) && last.parent == m_lastKeyHolder &&
             KeyOf(m_lastKeyHolder) + static_cast<std::uint32_t>(last.stringCount) == m_nextKey) {
@@ -493,8 +499,46 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
             return;
         }
     }
+    if (IsHeap(cell)) [[unlikely]] {
+        AppendToCrowded(cell);
+        return;
+    }
     m_lastKeyHolder = NewNode(cell, m_nextKey++);
+    m_runOf[cell] = m_lastKeyHolder;
     Push(cell, m_lastKeyHolder);
+}
+
+// A new string of a crowded cell alone, at the tail: into the cell's run.
+void CStoneStrings::AppendToCrowded(int cell)
+{
+    const NodeId run = m_runOf[cell];
+    if (IsRunOf(run, cell)) {
+        AppendKeys(run, m_nextKey++, 1);
+        m_lastKeyHolder = run;
+        return;
+    }
+    m_lastKeyHolder = NewNode(cell, m_nextKey++);
+    m_runOf[cell] = m_lastKeyHolder;
+    Push(cell, m_lastKeyHolder);
+}
+
+// count strings of cell alone at the tail, as that many appended one by one
+// would be held; the caller counts them.
+void CStoneStrings::AppendStrings(int cell, std::uint32_t count)
+{
+    const NodeId run = m_runOf[cell];
+    if (IsHeap(cell) && IsRunOf(run, cell)) {
+        AppendKeys(run, m_nextKey, count);
+        m_nextKey += count;
+        m_lastKeyHolder = run;
+        return;
+    }
+    const NodeId id = NewNode(cell, m_nextKey);
+    m_nodes[static_cast<std::size_t>(id)].stringCount = static_cast<std::int32_t>(count);
+    m_nextKey += count;
+    m_runOf[cell] = id;
+    Push(cell, id);
+    m_lastKeyHolder = id;
 }
 
 // Up, down, left, right (bits 0 to 3) of the neighbours of cell that hold v; a
@@ -567,12 +611,8 @@ void CStoneStrings::PassStringsToNodes()
         return;
     if (m_nextKey >= m_keyLimit)
         Compact();
-    const NodeId id = NewNode(kPassCell, m_nextKey);
-    m_nodes[id].stringCount = static_cast<std::int32_t>(m_nPassStrings);
-    m_nextKey += static_cast<std::uint32_t>(m_nPassStrings);
+    AppendStrings(kPassCell, static_cast<std::uint32_t>(m_nPassStrings));
     m_nPassStrings = 0;
-    Push(kPassCell, id);
-    m_lastKeyHolder = id;
 }
 
 // One loop for a whole stretch, so that the join is inlined into it rather than
@@ -682,6 +722,8 @@ CellSet CStoneStrings::RemoveListing(BoardPoint p)
         if (n.pinned) {
             if (n.cellSet != kNoCellSet)
                 m_freeCellSets.push_back(n.cellSet);
+            if (n.keyRun != kNoKeyRun)
+                ReleaseKeyRun(n);
             n.cellSet = kNoCellSet;
             n.stringCount = 0;
             ++m_nGarbage;
@@ -705,22 +747,19 @@ void CStoneStrings::LoadImage(const Image& image)
             const int cell = head & ~kRunMark;
             const auto count = static_cast<std::int32_t>(image[i] | std::uint32_t{image[i + 1]} << 16);
             i += 2;
-            if (cell == kPassCell && !m_bPassInNodes) {
-                m_nPassStrings += count;
-                m_nCount += count;
-                continue;
-            }
-            const NodeId id = NewNode(cell, m_nextKey);
-            m_nodes[id].stringCount = count;
-            m_nextKey += static_cast<std::uint32_t>(count);
             m_nCount += count;
-            Push(cell, id);
-            m_lastKeyHolder = id;
+            if (cell == kPassCell && !m_bPassInNodes)
+                m_nPassStrings += count;
+            else
+                AppendStrings(cell, static_cast<std::uint32_t>(count));
             continue;
         }
-        if (head == 1 && image[i] == kPassCell && !m_bPassInNodes) {
-            ++m_nPassStrings;
+        if (head == 1) {
             ++m_nCount;
+            if (image[i] == kPassCell && !m_bPassInNodes)
+                ++m_nPassStrings;
+            else
+                AppendStrings(image[i], 1);
             ++i;
             continue;
         }

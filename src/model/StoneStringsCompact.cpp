@@ -3,17 +3,6 @@
 
 #include <algorithm>
 
-std::vector<CStoneStrings::NodeId> CStoneStrings::LiveInListOrder() const
-{
-    std::vector<NodeId> live;
-    live.reserve(static_cast<std::size_t>(m_nLiveNodes));
-    for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id)
-        if (m_nodes[id].parent == id && IsLive(m_nodes[id]))
-            live.push_back(id);
-    std::sort(live.begin(), live.end(), [this](NodeId a, NodeId b) { return KeyOf(a) < KeyOf(b); });
-    return live;
-}
-
 // Drops the nodes that only heap entries and links still name: every entry is
 // resolved to its live string, one entry per string and cell, and the live
 // strings are renumbered in list order with dense keys. Runs between joins only,
@@ -21,30 +10,60 @@ std::vector<CStoneStrings::NodeId> CStoneStrings::LiveInListOrder() const
 void CStoneStrings::Compact()
 {
     ForgetRemovals();   // it renumbers the nodes the log names
-    const std::vector<NodeId> live = LiveInListOrder();
+    const std::vector<Stretch> stretches = StretchesInListOrder();
 
     std::vector<NodeId> renumbered(m_nodes.size(), kNoNode);
     std::vector<Node> nodes;
     std::vector<std::uint64_t> places{kNoPlace};
     std::vector<CellSet> cellSets(1);
-    nodes.reserve(live.size());
-    places.reserve(live.size() + 1);
+    std::vector<KeyRun> keyRuns;
+    nodes.reserve(static_cast<std::size_t>(m_nLiveNodes));
+    places.reserve(static_cast<std::size_t>(m_nLiveNodes) + 1);
     std::uint32_t key = 0;
-    for (const NodeId id : live) {
-        const Node& old = m_nodes[id];
-        const auto fresh = static_cast<NodeId>(nodes.size());
-        renumbered[id] = fresh;
-        Node n = old;
-        places.push_back(std::uint64_t{key} << 32 | static_cast<std::uint32_t>(fresh));
-        key += static_cast<std::uint32_t>(old.stringCount);
-        n.parent = fresh;
-        n.pinned = false;
-        n.searchMark = 0;
-        if (old.cellSet != kNoCellSet) {
-            n.cellSet = static_cast<std::int32_t>(cellSets.size());
-            cellSets.push_back(m_cellSets[old.cellSet]);
+    for (const Stretch& s : stretches) {
+        const Node& old = m_nodes[static_cast<std::size_t>(s.node)];
+        NodeId fresh = renumbered[static_cast<std::size_t>(s.node)];
+        if (fresh == kNoNode) {
+            // Met first at its first key.
+            fresh = static_cast<NodeId>(nodes.size());
+            renumbered[static_cast<std::size_t>(s.node)] = fresh;
+            Node n = old;
+            places.push_back(std::uint64_t{key} << 32 | static_cast<std::uint32_t>(fresh));
+            n.parent = fresh;
+            n.pinned = false;
+            n.searchMark = 0;
+            if (old.cellSet != kNoCellSet) {
+                n.cellSet = static_cast<std::int32_t>(cellSets.size());
+                cellSets.push_back(m_cellSets[static_cast<std::size_t>(old.cellSet)]);
+            }
+            if (old.keyRun != kNoKeyRun) {
+                n.keyRun = static_cast<std::int32_t>(keyRuns.size());
+                keyRuns.emplace_back();
+            }
+            nodes.push_back(n);
         }
-        nodes.push_back(n);
+        if (old.keyRun != kNoKeyRun) {
+            // Ranges that only dropped strings kept apart become one.
+            auto& ranges = keyRuns[static_cast<std::size_t>(nodes[static_cast<std::size_t>(fresh)].keyRun)].ranges;
+            if (!ranges.empty() && ranges.back().key + ranges.back().count == key)
+                ranges.back().count += s.count;
+            else
+                ranges.push_back({key, s.count});
+        }
+        key += s.count;
+    }
+    m_nKeyRanges = 0;
+    std::vector<std::int32_t> freeKeyRuns;
+    for (Node& n : nodes) {
+        if (n.keyRun == kNoKeyRun)
+            continue;
+        const auto index = n.keyRun;
+        if (keyRuns[static_cast<std::size_t>(index)].ranges.size() == 1) {
+            n.keyRun = kNoKeyRun;   // consecutive keys now
+            freeKeyRuns.push_back(index);
+        } else {
+            m_nKeyRanges += static_cast<std::int64_t>(keyRuns[static_cast<std::size_t>(index)].ranges.size());
+        }
     }
     for (int cell = 0; cell < kGridCells; ++cell) {
         if (!IsHeap(cell)) {
@@ -75,10 +94,14 @@ void CStoneStrings::Compact()
     for (Node& n : nodes)
         n.searchMark = 0;
     // Keys are dense now, so the tail holds the latest one.
-    m_lastKeyHolder = nodes.empty() ? kNoNode : static_cast<NodeId>(nodes.size() - 1);
+    m_lastKeyHolder = stretches.empty() ? kNoNode : renumbered[static_cast<std::size_t>(stretches.back().node)];
+    for (NodeId& run : m_runOf)
+        run = run == kNoNode ? kNoNode : renumbered[static_cast<std::size_t>(run)];
     m_nodes.swap(nodes);
     m_places.swap(places);
     m_cellSets.swap(cellSets);
+    m_keyRuns.swap(keyRuns);
+    m_freeKeyRuns.swap(freeKeyRuns);
     m_freeNodes.clear();
     m_freeCellSets.clear();
     m_nextKey = key;

@@ -30,6 +30,10 @@ void CStoneStrings::SwapStrings(CStoneStrings& other)
     std::swap(m_slots, other.m_slots);
     std::swap(m_slotCount, other.m_slotCount);
     std::swap(m_heaps, other.m_heaps);
+    m_keyRuns.swap(other.m_keyRuns);
+    m_freeKeyRuns.swap(other.m_freeKeyRuns);
+    std::swap(m_runOf, other.m_runOf);
+    std::swap(m_nKeyRanges, other.m_nKeyRanges);
     std::swap(m_lastKeyHolder, other.m_lastKeyHolder);
     std::swap(m_nCount, other.m_nCount);
     std::swap(m_nPassStrings, other.m_nPassStrings);
@@ -45,7 +49,6 @@ void CStoneStrings::SwapStrings(CStoneStrings& other)
 CStoneStrings::Image CStoneStrings::SaveImage() const
 {
     Built();
-    const std::vector<NodeId> live = LiveInListOrder();
     Image image;
     // Counted pass strings first, as Order() gives them; loading counts them again.
     if (m_nPassStrings > 0) {
@@ -53,12 +56,13 @@ CStoneStrings::Image CStoneStrings::SaveImage() const
         image.insert(image.end(), {static_cast<std::uint16_t>(kRunMark | kPassCell), static_cast<std::uint16_t>(count),
                                    static_cast<std::uint16_t>(count >> 16)});
     }
-    for (const NodeId id : live) {
-        const Node& n = m_nodes[id];
-        if (n.stringCount > 1) {
-            const auto count = static_cast<std::uint32_t>(n.stringCount);
-            image.insert(image.end(), {static_cast<std::uint16_t>(kRunMark | n.cells[0]), static_cast<std::uint16_t>(count),
-                                       static_cast<std::uint16_t>(count >> 16)});
+    // A run with gaps as its stretches, each in its place: loading joins them
+    // into one run again.
+    for (const Stretch& s : StretchesInListOrder()) {
+        const Node& n = m_nodes[static_cast<std::size_t>(s.node)];
+        if (s.count > 1) {
+            image.insert(image.end(), {static_cast<std::uint16_t>(kRunMark | n.cells[0]), static_cast<std::uint16_t>(s.count),
+                                       static_cast<std::uint16_t>(s.count >> 16)});
             continue;
         }
         image.push_back(static_cast<std::uint16_t>(n.cellCount));

@@ -11,6 +11,7 @@ void CStoneStrings::KeepRemovalsUndoable()
     m_removals.nPassStrings = m_nPassStrings;
     m_removals.nLiveNodes = m_nLiveNodes;
     m_removals.nGarbage = m_nGarbage;
+    m_removals.nKeyRanges = m_nKeyRanges;
     m_removals.keyLimit = m_keyLimit;
     m_removals.heapsChanged = CellSet{};
 }
@@ -23,12 +24,17 @@ bool CStoneStrings::RemovalsUndoable() const
         return false;
     std::size_t freeNodes = m_freeNodes.size();
     std::size_t freeSets = m_freeCellSets.size();
+    std::size_t freeKeyRuns = m_freeKeyRuns.size();
     for (auto it = m_removals.nodes.rbegin(); it != m_removals.nodes.rend(); ++it) {
         const Node& now = m_nodes[static_cast<std::size_t>(it->id)];
         if (now.stringCount != 0 || now.parent != it->id)
             return false;
         if (it->node.cellSet != kNoCellSet) {
             if (freeSets == 0 || m_freeCellSets[--freeSets] != it->node.cellSet)
+                return false;
+        }
+        if (it->node.keyRun != kNoKeyRun) {
+            if (freeKeyRuns == 0 || m_freeKeyRuns[--freeKeyRuns] != it->node.keyRun)
                 return false;
         }
         if (!it->node.pinned) {
@@ -63,6 +69,8 @@ bool CStoneStrings::UndoRemovals()
             m_freeCellSets.pop_back();
             m_cellSets[static_cast<std::size_t>(it->node.cellSet)] = m_removals.cellSets[static_cast<std::size_t>(it->cells)];
         }
+        if (it->node.keyRun != kNoKeyRun)
+            m_freeKeyRuns.pop_back();   // its ranges as they were
         if (!it->node.pinned)
             m_freeNodes.pop_back();
         Node& n = m_nodes[static_cast<std::size_t>(id)];
@@ -90,6 +98,7 @@ bool CStoneStrings::UndoRemovals()
     m_nPassStrings = m_removals.nPassStrings;
     m_nLiveNodes = m_removals.nLiveNodes;
     m_nGarbage = m_removals.nGarbage;
+    m_nKeyRanges = m_removals.nKeyRanges;
     m_keyLimit = m_removals.keyLimit;
     ForgetRemovals();
     CheckGarbage();

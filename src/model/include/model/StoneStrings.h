@@ -47,20 +47,25 @@ struct CellSet
 //  1. Order. Every string has an order key; list order is key order. A string
 //     moved to the tail takes the next key, so keys of live strings only grow
 //     (but for the receiver inside a join, see 6).
-//  2. Nodes. A node holds one string, or a run: consecutive one-cell strings of
-//     one cell (passes, null moves, one point played again and again), counted
-//     in stringCount and keyed key .. key + stringCount - 1. Only a node with
-//     stringCount 1 ever lists more than one cell.
+//  2. Nodes. A node holds one string, or a run: one-cell strings of one cell
+//     (passes, null moves, one point played again and again), counted in
+//     stringCount. A run's keys are key .. key + stringCount - 1, or, where
+//     other strings came between (only at a crowded cell, whose strings of
+//     that cell alone all join one run), the ranges of its key run; either
+//     way the node's key is the first, and a join takes the run's first
+//     string only. Only a node with stringCount 1 ever lists more than one
+//     cell; only one with more has a key run. So a removal at a crowded cell
+//     drops all its one-cell strings at once.
 //  3. States. A node is live (its own parent, stringCount > 0), removed (its own
 //     parent, stringCount 0) or joined (parent names the string it joined; it
 //     follows the parents to a live or removed node). Only pinned nodes (named by
 //     a heap entry or a parent) are ever removed or joined; any other node goes
 //     back to the free list at once, named by nothing.
-//  4. Short listings. A cell listed by few strings keeps them in its slots: each
-//     live string that lists the cell exactly once, nothing else, unused slots
-//     kNoNode. A search takes the smallest key among them. So a live string is
+//  4. Short listings. A cell listed by few nodes keeps them in its slots: each
+//     live node that lists the cell exactly once, nothing else, unused slots
+//     kNoNode. A search takes the smallest key among them. So a live node is
 //     in the slots of a cell exactly when it lists the cell.
-//  5. Heap listings. A cell listed by more strings (so a crafted record cannot make
+//  5. Heap listings. A cell listed by more nodes (so a crafted record cannot make
 //     the searches quadratic) keeps a CKeyHeap of entries whose key is a lower
 //     bound of the current key of the string the entry's node follows its parents
 //     to; entries may also name removed or repeated strings, dropped as met. Every
@@ -84,10 +89,10 @@ struct CellSet
 //     and null moves cost no node, and kept images stay small.
 //  9. Undoable removals. From KeepRemovalsUndoable on, removals log what they
 //     take out, until anything else changes the strings (a join, Clear, an
-//     image loaded, a compaction). Only removals free nodes and cell sets in
-//     that time, so undoing the log last first takes each back from the top
-//     of its free list, as it was; a heap that kept every entry since still
-//     reaches the strings put back.
+//     image loaded, a compaction). Only removals free nodes, cell sets and key
+//     runs in that time, so undoing the log last first takes each back from
+//     the top of its free list, as it was; a heap that kept every entry since
+//     still reaches the strings put back.
 class CStoneStrings
 {
 public:
@@ -138,7 +143,7 @@ public:
     Image SaveImage() const;
     void LoadImage(const Image& image);
     // A cheap upper bound of the image's size in bytes, short of a big string's cells.
-    std::size_t ImageBytesEstimate() const { return static_cast<std::size_t>(m_nLiveNodes) * 12 + 8; }
+    std::size_t ImageBytesEstimate() const { return static_cast<std::size_t>(m_nLiveNodes + m_nKeyRanges) * 12 + 8; }
 
     // Joins the stone in the cell of p with its matching neighbours; the caller has
     // written the cell already. Reads only cells inside the grid; p must be inside it.
@@ -219,12 +224,34 @@ private:
         std::int16_t cellCount;     // cells listed
         std::int16_t cells[kFewCells];   // the cells while they are few, the rest -1
         bool pinned;                // named by a heap entry or a parent: kept until compaction
+        std::int32_t keyRun;        // index into m_keyRuns while a run's keys have gaps, or kNoKeyRun
     };
     static_assert(sizeof(Node) == 32);
     struct Entry
     {
         std::uint32_t key;   // lower bound of the string's key (invariant 5)
         NodeId node;
+    };
+    // The keys of a run with gaps (invariant 2): ranges of consecutive keys,
+    // in order from ranges[head]; a join takes the first key, a new string
+    // of the run's cell the next one at the back.
+    struct KeyRange
+    {
+        std::uint32_t key;
+        std::uint32_t count;
+    };
+    struct KeyRun
+    {
+        std::vector<KeyRange> ranges;
+        std::size_t head = 0;
+    };
+    static constexpr std::int32_t kNoKeyRun = -1;
+    // Strings of one node with consecutive keys, as the list order meets them.
+    struct Stretch
+    {
+        std::uint32_t key;
+        NodeId node;
+        std::uint32_t count;
     };
 
     std::uint32_t KeyOf(NodeId id) const { return static_cast<std::uint32_t>(m_places[static_cast<std::size_t>(id) + 1] >> 32); }
@@ -271,6 +298,22 @@ private:
     void AddCellToSet(NodeId id, int cell);
     void Include(NodeId id, int cell);
     NodeId TakeHead(NodeId run);
+    void DropFirstKey(NodeId run)
+    {
+        Node& n = m_nodes[run];
+        --n.stringCount;
+        if (n.keyRun == kNoKeyRun) [[likely]]
+            SetKey(run, KeyOf(run) + 1);
+        else
+            DropFirstGappedKey(run);
+    }
+    void DropFirstGappedKey(NodeId run);
+    bool IsRunOf(NodeId id, int cell) const;
+    void AppendToCrowded(int cell);
+    void AppendStrings(int cell, std::uint32_t count);
+    void AppendKeys(NodeId run, std::uint32_t key, std::uint32_t count);
+    std::int32_t NewKeyRun();
+    void ReleaseKeyRun(Node& n);
     NodeId Absorb(NodeId receiving, NodeId absorbed);
     NodeId Join(NodeId receiving, NodeId absorbed);
     void AppendOneCellString(int cell);
@@ -289,8 +332,8 @@ private:
     void ToSlots(int cell);
     std::int32_t NewCellSet();
     void Compact();
-    // The live strings' roots, in list order.
-    std::vector<NodeId> LiveInListOrder() const;
+    // The live strings in list order, a stretch of consecutive keys at a time.
+    std::vector<Stretch> StretchesInListOrder() const;
     void ForgetRemovals()
     {
         m_removals.open = false;
@@ -317,6 +360,7 @@ private:
         std::int64_t nPassStrings = 0;
         std::int64_t nLiveNodes = 0;
         std::int64_t nGarbage = 0;
+        std::int64_t nKeyRanges = 0;
         std::uint32_t keyLimit = 0;
         // Cells whose listing became or stopped being a heap, or whose heap lost
         // entries: elsewhere a heap still names every string removed there.
@@ -333,12 +377,18 @@ private:
     std::array<std::array<NodeId, kSlots>, kGridCells> m_slots;
     std::array<std::uint8_t, kGridCells> m_slotCount{};
     std::array<CKeyHeap<Entry>, kGridCells> m_heaps;
+    std::vector<KeyRun> m_keyRuns;
+    std::vector<std::int32_t> m_freeKeyRuns;
+    // Per crowded cell, the run its next string of that cell alone joins, while
+    // it is one (a hint, checked where it is used).
+    std::array<NodeId, kGridCells> m_runOf;
     NodeId m_lastKeyHolder = kNoNode;   // the node given the latest key, while it holds it
     std::int64_t m_nCount = 0;          // strings, counted pass strings included
     std::int64_t m_nPassStrings = 0;    // strings listing only the pass point, held as a count
     bool m_bPassInNodes = false;        // nodes may list the pass point: none are counted any more
     std::int64_t m_nLiveNodes = 0;
     std::int64_t m_nGarbage = 0;        // removed and joined nodes
+    std::int64_t m_nKeyRanges = 0;      // ranges of the live key runs
     std::uint32_t m_nextKey = 0;
     // Compaction runs before a join once m_nextKey reaches it: the last usable key,
     // or 0 while garbage outgrows the live nodes.

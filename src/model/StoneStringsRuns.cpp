@@ -1,0 +1,107 @@
+// Runs of one-cell strings (invariant 2). At a crowded cell every string of
+// that cell alone joins one run, whatever came between, so that a removal
+// there drops them all as one node; their keys are then kept as ranges.
+#include "model/StoneStrings.h"
+
+#include <algorithm>
+
+// Whether id is a live string of cell alone, which a new one may join.
+bool CStoneStrings::IsRunOf(NodeId id, int cell) const
+{
+    if (id == kNoNode)
+        return false;
+    const Node& n = m_nodes[static_cast<std::size_t>(id)];
+    return IsLive(n) && n.parent == id && n.cellCount == 1 && n.cells[0] == cell;
+}
+
+// Keys key .. key + count - 1, past every other, for strings joining the run.
+void CStoneStrings::AppendKeys(NodeId run, std::uint32_t key, std::uint32_t count)
+{
+    Node& n = m_nodes[static_cast<std::size_t>(run)];
+    const auto held = static_cast<std::uint32_t>(n.stringCount);
+    n.stringCount = static_cast<std::int32_t>(held + count);
+    if (n.keyRun == kNoKeyRun) {
+        if (KeyOf(run) + held == key)
+            return;
+        n.keyRun = NewKeyRun();
+        m_keyRuns[static_cast<std::size_t>(n.keyRun)].ranges.push_back({KeyOf(run), held});
+        ++m_nKeyRanges;
+    }
+    auto& ranges = m_keyRuns[static_cast<std::size_t>(n.keyRun)].ranges;
+    if (ranges.back().key + ranges.back().count == key) {
+        ranges.back().count += count;
+    } else {
+        ranges.push_back({key, count});
+        ++m_nKeyRanges;
+    }
+}
+
+// The run's first string has left it: its key is the next one. A run left
+// with one string needs no ranges.
+void CStoneStrings::DropFirstGappedKey(NodeId run)
+{
+    Node& n = m_nodes[static_cast<std::size_t>(run)];
+    KeyRun& keys = m_keyRuns[static_cast<std::size_t>(n.keyRun)];
+    KeyRange& first = keys.ranges[keys.head];
+    if (first.count > 1) {
+        ++first.key;
+        --first.count;
+    } else {
+        ++keys.head;
+        --m_nKeyRanges;
+    }
+    SetKey(run, keys.ranges[keys.head].key);
+    if (n.stringCount == 1) {
+        ReleaseKeyRun(n);
+        return;
+    }
+    // The used front goes once it is a quarter of the ranges.
+    if (keys.head >= 64 && keys.head * 4 >= keys.ranges.size()) {
+        keys.ranges.erase(keys.ranges.begin(), keys.ranges.begin() + static_cast<std::ptrdiff_t>(keys.head));
+        keys.head = 0;
+    }
+}
+
+// Off the free list, emptied there: a freed key run keeps its ranges until
+// then, for a removal undone (invariant 9).
+std::int32_t CStoneStrings::NewKeyRun()
+{
+    if (!m_freeKeyRuns.empty()) {
+        const std::int32_t index = m_freeKeyRuns.back();
+        m_freeKeyRuns.pop_back();
+        KeyRun& keys = m_keyRuns[static_cast<std::size_t>(index)];
+        keys.ranges.clear();
+        keys.head = 0;
+        return index;
+    }
+    m_keyRuns.emplace_back();
+    return static_cast<std::int32_t>(m_keyRuns.size() - 1);
+}
+
+void CStoneStrings::ReleaseKeyRun(Node& n)
+{
+    const KeyRun& keys = m_keyRuns[static_cast<std::size_t>(n.keyRun)];
+    m_nKeyRanges -= static_cast<std::int64_t>(keys.ranges.size() - keys.head);
+    m_freeKeyRuns.push_back(n.keyRun);
+    n.keyRun = kNoKeyRun;
+}
+
+std::vector<CStoneStrings::Stretch> CStoneStrings::StretchesInListOrder() const
+{
+    std::vector<Stretch> stretches;
+    stretches.reserve(static_cast<std::size_t>(m_nLiveNodes + m_nKeyRanges));
+    for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id) {
+        const Node& n = m_nodes[static_cast<std::size_t>(id)];
+        if (n.parent != id || !IsLive(n))
+            continue;
+        if (n.keyRun == kNoKeyRun) {
+            stretches.push_back({KeyOf(id), id, static_cast<std::uint32_t>(n.stringCount)});
+            continue;
+        }
+        const KeyRun& keys = m_keyRuns[static_cast<std::size_t>(n.keyRun)];
+        for (std::size_t i = keys.head; i < keys.ranges.size(); ++i)
+            stretches.push_back({keys.ranges[i].key, id, keys.ranges[i].count});
+    }
+    std::sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.key < b.key; });
+    return stretches;
+}
