@@ -217,6 +217,7 @@ void Player::Play(std::uint8_t op, BoardPoint p)
     case kCompaction:
         m_bCompactEveryJoin = mode == 0;
         CKarvoDocTestAccess::Strings(m_doc).SetCompactionSlack(CompactionSlack(mode));
+        CKarvoDocTestAccess::Strings(m_doc).SetListLimit(std::size_t{1} << (mode >> 2));
         UseSpacing(m_doc, mode);
         break;
     default:

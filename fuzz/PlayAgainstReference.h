@@ -21,7 +21,8 @@
 //        nodes are unused, after a few more, or hardly ever; and how densely
 //        replayed positions are kept (a grid every 1 to 8 entries, strings
 //        beside each, never, or spaced by their size), first chosen by the
-//        record's length
+//        record's length; and past how many strings, 1, 2, 4 or 8, a cell's
+//        listing becomes a heap (crowded cells' runs then form early)
 //   15   every search compared (the first string listing each cell);
 //        FF: save, start afresh and open the saved record
 // A point byte gives a row and a column in a 16 x 16 window, placed on the board

@@ -86,22 +86,65 @@ void CStoneStrings::ReleaseKeyRun(Node& n)
     n.keyRun = kNoKeyRun;
 }
 
+// The strings of single nodes sorted, and each run with gaps, in order
+// already, merged in: a crowded cell's run may hold most of the strings.
 std::vector<CStoneStrings::Stretch> CStoneStrings::StretchesInListOrder() const
 {
-    std::vector<Stretch> stretches;
-    stretches.reserve(static_cast<std::size_t>(m_nLiveNodes + m_nKeyRanges));
+    std::vector<Stretch> single;
+    std::vector<NodeId> gapped;
+    single.reserve(static_cast<std::size_t>(m_nLiveNodes));
     for (NodeId id = 0; id < static_cast<NodeId>(m_nodes.size()); ++id) {
         const Node& n = m_nodes[static_cast<std::size_t>(id)];
         if (n.parent != id || !IsLive(n))
             continue;
-        if (n.keyRun == kNoKeyRun) {
-            stretches.push_back({KeyOf(id), id, static_cast<std::uint32_t>(n.stringCount)});
-            continue;
-        }
-        const KeyRun& keys = m_keyRuns[static_cast<std::size_t>(n.keyRun)];
-        for (std::size_t i = keys.head; i < keys.ranges.size(); ++i)
-            stretches.push_back({keys.ranges[i].key, id, keys.ranges[i].count});
+        if (n.keyRun == kNoKeyRun)
+            single.push_back({KeyOf(id), id, static_cast<std::uint32_t>(n.stringCount)});
+        else
+            gapped.push_back(id);
     }
-    std::sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.key < b.key; });
+    const auto byKey = [](const Stretch& a, const Stretch& b) { return a.key < b.key; };
+    std::sort(single.begin(), single.end(), byKey);
+    if (gapped.empty())
+        return single;
+
+    // One cursor per run and one for the rest, smallest key on top.
+    struct Cursor
+    {
+        std::uint32_t key;
+        NodeId node;        // kNoNode for the single nodes
+        std::size_t at;     // the next range, or the next single node
+    };
+    std::vector<Cursor> cursors;
+    const auto later = [](const Cursor& a, const Cursor& b) { return a.key > b.key; };
+    if (!single.empty())
+        cursors.push_back({single.front().key, kNoNode, 0});
+    for (const NodeId id : gapped) {
+        const KeyRun& keys = m_keyRuns[static_cast<std::size_t>(m_nodes[static_cast<std::size_t>(id)].keyRun)];
+        cursors.push_back({keys.ranges[keys.head].key, id, keys.head});
+    }
+    std::make_heap(cursors.begin(), cursors.end(), later);
+    std::vector<Stretch> stretches;
+    stretches.reserve(static_cast<std::size_t>(m_nLiveNodes + m_nKeyRanges));
+    while (!cursors.empty()) {
+        std::pop_heap(cursors.begin(), cursors.end(), later);
+        Cursor& c = cursors.back();
+        bool more;
+        if (c.node == kNoNode) {
+            stretches.push_back(single[c.at]);
+            more = ++c.at < single.size();
+            if (more)
+                c.key = single[c.at].key;
+        } else {
+            const KeyRun& keys = m_keyRuns[static_cast<std::size_t>(m_nodes[static_cast<std::size_t>(c.node)].keyRun)];
+            stretches.push_back({keys.ranges[c.at].key, c.node, keys.ranges[c.at].count});
+            more = ++c.at < keys.ranges.size();
+            if (more)
+                c.key = keys.ranges[c.at].key;
+        }
+        if (more)
+            std::push_heap(cursors.begin(), cursors.end(), later);
+        else
+            cursors.pop_back();
+    }
     return stretches;
 }

@@ -261,6 +261,73 @@ TEST(StringsDifferential, RemovalsThenNavigationThenPlay)
     }
 }
 
+// One cell played again and again with other strings between, so that its
+// strings of it alone are one run with gaps once the cell is crowded, taken
+// from the front now and then by a stone beside it; then removals there and
+// beside it, navigation (strings built from kept and parked ones, compacted
+// as the seed says), and stones on the cell again.
+TEST(StringsDifferential, OneCellPlayedAgainAndAgainWithJoinsBetween)
+{
+    for (unsigned seed = 3000; seed < 3048; ++seed) {
+        std::mt19937 rng(seed);
+        auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const BoardPoint hot{in(2, 5), in(2, 5)};
+        const BoardPoint other{hot.row + 4, hot.col};   // a second crowded cell, its runs between
+        const BoardPoint beside[] = {{hot.row - 1, hot.col}, {hot.row, hot.col + 1}, {hot.row + 1, hot.col}};
+        std::vector<BoardPoint> record;
+        for (int i = in(20, 320); i > 0; --i) {
+            const int kind = in(0, 19);
+            record.push_back(kind < 8    ? hot
+                             : kind < 10 ? beside[in(0, 2)]
+                             : kind < 13 ? other
+                             : kind < 16 ? BoardPoint{in(12, 19), in(12, 19)}
+                             : kind < 18 ? PassPoint
+                                         : BoardPoint{hot.row, hot.col - 1});
+        }
+        CKarvoDoc doc;
+        CReferenceGame ref;
+        LoadAtTheEnd(doc, ref, record, seed);
+        const std::string at = "seed " + std::to_string(seed);
+        ExpectSameState(doc, ref, true, at + " end of record");
+        if (HasFatalFailure())
+            return;
+        for (int round = 0; round < 6; ++round) {
+            const std::string where = at + " round " + std::to_string(round);
+            const int way = in(0, 3);
+            if (way == 0) {
+                doc.StepBack();
+                ref.StepBack();
+            } else if (way == 1) {
+                const int target = in(std::max(0, doc.CurrentMove() - 30), doc.CurrentMove());
+                doc.GoToMove(target);
+                while (ref.currentMove > target)
+                    ref.StepBack();
+            } else if (way == 2) {
+                doc.GoToEnd();
+                ref.GoToEnd();
+            }
+            ExpectSameState(doc, ref, in(0, 1) == 0, where + " way " + std::to_string(way));
+            for (const BoardPoint p : {hot, in(0, 1) ? other : beside[in(0, 2)]}) {
+                doc.RemoveStringAt(p);
+                ref.Remove(p);
+                ExpectSameState(doc, ref, in(0, 1) == 0, where + " removal");
+            }
+            for (int i = in(0, 4); i > 0; --i) {
+                const BoardPoint p = in(0, 2) ? hot : beside[in(0, 2)];
+                if (doc.CellAt(p) == Stone::Empty) {
+                    doc.PlayStone(p.row, p.col);
+                    ref.PlayStone(p.row, p.col);
+                }
+                doc.RemoveStringAt(hot);
+                ref.Remove(hot);
+            }
+            ExpectSameState(doc, ref, true, where + " end");
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
 // Strings of the pass point alone are counted until the frame beside it takes one
 // in or the pass point joins a frame string; from then on, and in strings rebuilt
 // from kept ones on either side of that, every search of it finds what the list
