@@ -25,6 +25,7 @@ void CKarvoDoc::ClearBoard()
             m_board[row][col] = ResetValueOf(row, col);
     m_strings.Clear();
     m_bReplayed = m_nCurrentMove == 0;
+    m_nReplayBeforePasses = -1;
     m_bUndoableRemovals = false;
     UpdateAllViews(DocChange::Position);
 }
@@ -45,6 +46,7 @@ void CKarvoDoc::MergeStringsAt(BoardPoint p)
     if (IsInGrid(p)) {
         m_strings.MergeAt(Grid(), p);
         m_bReplayed = false;   // a join no replay made
+        m_nReplayBeforePasses = -1;
     }
 }
 
@@ -62,6 +64,7 @@ void CKarvoDoc::RemoveStringAt(BoardPoint p)
         return;
     m_bUndoableRemovals = m_bReplayed || (m_bUndoableRemovals && m_strings.CanUndoRemovals());
     m_bReplayed = false;
+    m_nReplayBeforePasses = -1;
     StoneColor* grid = Grid();
     const bool bKeep = m_bUndoableRemovals;
     emptied.ForEach([&](int cell) {
@@ -113,6 +116,7 @@ void CKarvoDoc::RecordReplaced()
     // The board shown is no replay of the new record, unless it is the empty one.
     m_strings.BuildNow();
     m_bReplayed = m_bReplayed && m_nCurrentMove == 0;
+    m_nReplayBeforePasses = -1;
     m_bUndoableRemovals = false;
     m_positions.Forget();
 }

@@ -31,6 +31,8 @@ void CKarvoDoc::MakeMove(BoardPoint p, bool bWritesCell)
 {
     // The flag, the record and the position: one notice.
     const CChangeBatch batch(*this);
+    const std::int32_t nReplayOf = m_bReplayed ? m_nCurrentMove : m_nReplayBeforePasses;
+    m_nReplayBeforePasses = -1;
     m_nCurrentMove += 1;
     const MoveColor mc = ColorOfMove(m_nCurrentMove);
     if (bWritesCell)
@@ -44,8 +46,13 @@ void CKarvoDoc::MakeMove(BoardPoint p, bool bWritesCell)
     } else {
         // A pass leaves its cell as it was, which no replay does.
         m_bReplayed = m_bReplayed && bWritesCell;
+        const std::int64_t nStrings = bWritesCell ? 0 : m_strings.Count();
         if (IsInGrid(p))
             m_strings.MergeAt(Grid(), p);
+        // On the unwritten cell a pass joins nothing (no string lists a frame
+        // cell that still holds its value); it can only add a string.
+        if (!bWritesCell && nReplayOf >= 0 && CellAt(PassPoint) == Stone::Frame && m_strings.Count() == nStrings)
+            m_nReplayBeforePasses = nReplayOf;
     }
     if (m_bReplayed)
         m_positions.Reached(Grid(), m_nCurrentMove);

@@ -30,6 +30,7 @@ bool CKarvoDoc::ReplayRange(std::int32_t first, std::int32_t end)
     if (first >= end)
         return false;
     std::int32_t lastInGrid;
+    m_nReplayBeforePasses = -1;   // passes are played at the end only: nothing follows them
     if (!m_bReplayed || (!m_strings.IsDeferred() && end - first <= kJoinedAhead)) {
         // A board changed by hand moves on with its strings, as it is.
         lastInGrid = m_strings.PlaceAndMerge(Grid(), m_moves.data(), first, end);
@@ -59,6 +60,9 @@ std::int32_t CKarvoDoc::ReplayFromStart(std::int32_t n)
     UndoRemovalsByHand();
     if (m_bReplayed && !m_strings.IsDeferred())
         m_positions.Park(m_strings, Grid(), m_nCurrentMove);
+    else if (m_nReplayBeforePasses >= 0 && !m_strings.IsDeferred())
+        m_positions.Park(m_strings, Grid(), m_nReplayBeforePasses);
+    m_nReplayBeforePasses = -1;
     const std::int32_t lastInGrid = m_positions.GridAt(Grid(), n);
     m_bReplayed = true;
     if (n == 0)

@@ -141,6 +141,11 @@ private:
     // entries: nothing was removed by hand, no pass left its cell unwritten.
     // Only then may the strings be deferred and the position kept.
     bool m_bReplayed = true;
+    // Not replayed only because of passes that left the pass point's cell
+    // unwritten and every string as it was: the grid and the strings are
+    // those of replaying this many entries, which navigation may keep. -1
+    // otherwise.
+    std::int32_t m_nReplayBeforePasses = -1;
     // Not replayed, but only because of removals by hand, which the strings can
     // undo; the cells they emptied and what each held, in order.
     struct EmptiedCell
