@@ -376,6 +376,62 @@ TEST(StringsDifferential, PassStringsMeetTheFrameBesideThePassPoint)
     }
 }
 
+// Passes played at the end of a replayed position, then a way back and on
+// again: the strings left by passes that changed none are kept as the replay
+// before them, and those of passes that did (a frame cell beside the pass
+// point played, the pass point coloured by a null move) are not.
+TEST(StringsDifferential, PassesAtAReplayedPositionThenBackAndOn)
+{
+    const BoardPoint up{20, 21}, left{21, 20};
+    const std::vector<std::vector<BoardPoint>> records = {
+        {{3, 3}, {3, 4}, {4, 3}, {9, 9}},
+        {{3, 3}, up, left, {4, 4}},          // no frame cell beside it holds 4: a pass adds a string
+        {{3, 3}, PassPoint, {4, 4}},         // the pass point coloured
+        {{3, 3}, up, {4, 4}, PassPoint, left},
+        // The pass point joined the white frame cell's string, which a pass
+        // (move 7, while the cell is white) moves to the tail.
+        {{3, 3}, up, {9, 9}, PassPoint, {4, 4}, {10, 10}},
+    };
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        for (int passes = 1; passes <= 3; ++passes) {
+            for (int way = 0; way < 3; ++way) {
+                const std::string where = "record " + std::to_string(r) + ", " + std::to_string(passes) + " passes, way " +
+                                          std::to_string(way);
+                CKarvoDoc doc;
+                CReferenceGame ref;
+                // The program's own settings, which the parked strings must share to be used.
+                constexpr unsigned kDefaultSettings = 20;
+                LoadAtTheEnd(doc, ref, records[r], kDefaultSettings);
+                ExpectSameState(doc, ref, true, where + " end");   // builds the strings
+                for (int i = 0; i < passes; ++i) {
+                    doc.PlayPass();
+                    ref.PlayPass();
+                }
+                ExpectSameState(doc, ref, true, where + " passed");
+                if (way == 0) {
+                    doc.StepBack();
+                    ref.StepBack();
+                } else {
+                    const int target = way == 1 ? doc.CurrentMove() - passes : doc.CurrentMove() - 1;
+                    doc.GoToMove(target);
+                    while (ref.currentMove > target)
+                        ref.StepBack();
+                }
+                // Unbuilt, so that the way on builds them from what was kept.
+                ExpectSameState(doc, ref, false, where + " back");
+                doc.GoToEnd();
+                ref.GoToEnd();
+                ExpectSameState(doc, ref, true, where + " on again");
+                doc.RemoveStringAt({3, 3});
+                ref.Remove({3, 3});
+                ExpectSameState(doc, ref, true, where + " removal");
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // The comparison these tests and the record fuzzer rest on names each kind of
 // difference, and only real ones.
 TEST(StringsDifferential, TheComparisonNamesTheFirstDifference)
