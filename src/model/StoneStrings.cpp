@@ -57,8 +57,10 @@ void CStoneStrings::Clear()
         m_slotCount[cell] = 0;
         m_heaps[cell].Clear();
     }
-    m_keyRuns.clear();
-    m_freeKeyRuns.clear();
+    // Every key run free, its storage kept; the first ones first.
+    m_freeKeyRuns.resize(m_keyRuns.size());
+    for (std::size_t i = 0; i < m_keyRuns.size(); ++i)
+        m_freeKeyRuns[i] = static_cast<std::int32_t>(m_keyRuns.size() - 1 - i);
     m_runOf.fill(kNoNode);
     m_nKeyRanges = 0;
     m_lastKeyHolder = kNoNode;
@@ -388,19 +390,29 @@ inline void CStoneStrings::Include(NodeId id, int cell)
     }
 }
 
-// A run gives its first string up as a node of its own, listed at the run's cell;
-// a single string is its own head.
+// A run gives its first string up as a string of its own; a single string is
+// its own head. The head keeps the node, so that the slot or heap entry naming
+// it still has its key; the rest of the run moves to a new node, listed at the
+// run's cell with the next key.
 CStoneStrings::NodeId CStoneStrings::TakeHead(NodeId run)
 {
-    const Node& n = m_nodes[run];
-    if (n.stringCount == 1)
+    if (m_nodes[run].stringCount == 1)
         return run;
-    const int cell = n.cells[0];
-    const std::uint32_t key = KeyOf(run);
-    DropFirstKey(run);
-    const NodeId head = NewNode(cell, key);
-    Push(cell, head);
-    return head;
+    const int cell = m_nodes[run].cells[0];
+    const NodeId rest = NewNode(cell, KeyOf(run));
+    Node& head = m_nodes[run];
+    Node& r = m_nodes[rest];
+    r.stringCount = head.stringCount;
+    r.keyRun = head.keyRun;
+    head.stringCount = 1;
+    head.keyRun = kNoKeyRun;
+    DropFirstKey(rest);
+    if (m_runOf[cell] == run)
+        m_runOf[cell] = rest;
+    if (m_lastKeyHolder == run)
+        m_lastKeyHolder = rest;
+    Push(cell, rest);
+    return run;
 }
 
 // Joins the first string of absorbed into receiving; returns the node that holds

@@ -37,8 +37,10 @@ void CStoneStrings::Compact()
                 cellSets.push_back(m_cellSets[static_cast<std::size_t>(old.cellSet)]);
             }
             if (old.keyRun != kNoKeyRun) {
+                // Its old storage: the stretches hold what it said.
                 n.keyRun = static_cast<std::int32_t>(keyRuns.size());
-                keyRuns.emplace_back();
+                keyRuns.emplace_back().ranges.swap(m_keyRuns[static_cast<std::size_t>(old.keyRun)].ranges);
+                keyRuns.back().ranges.clear();
             }
             nodes.push_back(n);
         }
