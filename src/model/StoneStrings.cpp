@@ -512,21 +512,7 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
         }
     }
     if (IsHeap(cell)) [[unlikely]] {
-        AppendToCrowded(cell);
-        return;
-    }
-    m_lastKeyHolder = NewNode(cell, m_nextKey++);
-    m_runOf[cell] = m_lastKeyHolder;
-    Push(cell, m_lastKeyHolder);
-}
-
-// A new string of a crowded cell alone, at the tail: into the cell's run.
-void CStoneStrings::AppendToCrowded(int cell)
-{
-    const NodeId run = m_runOf[cell];
-    if (IsRunOf(run, cell)) {
-        AppendKeys(run, m_nextKey++, 1);
-        m_lastKeyHolder = run;
+        AppendStrings(cell, 1);   // into the cell's run
         return;
     }
     m_lastKeyHolder = NewNode(cell, m_nextKey++);
@@ -535,7 +521,7 @@ void CStoneStrings::AppendToCrowded(int cell)
 }
 
 // count strings of cell alone at the tail, as that many appended one by one
-// would be held; the caller counts them.
+// would be held (at a crowded cell, in its run); the caller counts them.
 void CStoneStrings::AppendStrings(int cell, std::uint32_t count)
 {
     const NodeId run = m_runOf[cell];

@@ -309,7 +309,6 @@ private:
     }
     void DropFirstGappedKey(NodeId run);
     bool IsRunOf(NodeId id, int cell) const;
-    void AppendToCrowded(int cell);
     void AppendStrings(int cell, std::uint32_t count);
     void AppendKeys(NodeId run, std::uint32_t key, std::uint32_t count);
     std::int32_t NewKeyRun();
