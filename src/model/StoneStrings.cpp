@@ -520,9 +520,40 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
     Push(cell, m_lastKeyHolder);
 }
 
+// Whether id is a live string of cell alone, which a new one may join.
+inline bool CStoneStrings::IsRunOf(NodeId id, int cell) const
+{
+    if (id == kNoNode)
+        return false;
+    const Node& n = m_nodes[static_cast<std::size_t>(id)];
+    return IsLive(n) && n.parent == id && n.cellCount == 1 && n.cells[0] == cell;
+}
+
+// Keys key .. key + count - 1, past every other, for strings joining the run.
+inline void CStoneStrings::AppendKeys(NodeId run, std::uint32_t key, std::uint32_t count)
+{
+    Node& n = m_nodes[static_cast<std::size_t>(run)];
+    const auto held = static_cast<std::uint32_t>(n.stringCount);
+    n.stringCount = static_cast<std::int32_t>(held + count);
+    if (n.keyRun == kNoKeyRun) {
+        if (KeyOf(run) + held == key)
+            return;
+        n.keyRun = NewKeyRun();
+        m_keyRuns[static_cast<std::size_t>(n.keyRun)].ranges.push_back({KeyOf(run), held});
+        ++m_nKeyRanges;
+    }
+    auto& ranges = m_keyRuns[static_cast<std::size_t>(n.keyRun)].ranges;
+    if (ranges.back().key + ranges.back().count == key) {
+        ranges.back().count += count;
+    } else {
+        ranges.push_back({key, count});
+        ++m_nKeyRanges;
+    }
+}
+
 // count strings of cell alone at the tail, as that many appended one by one
 // would be held (at a crowded cell, in its run); the caller counts them.
-void CStoneStrings::AppendStrings(int cell, std::uint32_t count)
+[[gnu::noinline]] void CStoneStrings::AppendStrings(int cell, std::uint32_t count)
 {
     const NodeId run = m_runOf[cell];
     if (IsHeap(cell) && IsRunOf(run, cell)) {
