@@ -69,6 +69,19 @@ const quint32* PixelRow(const QImage& image, int y)
     return reinterpret_cast<const quint32*>(image.constBits() + y * image.bytesPerLine());
 }
 
+// An image's lines, its bits and stride read once: asking the image for them
+// on every line of a square cost as much as composing the line.
+class CPixelRows
+{
+public:
+    explicit CPixelRows(const QImage& image) : m_pBits(image.constBits()), m_nStride(image.bytesPerLine()) {}
+    const quint32* operator[](int y) const { return reinterpret_cast<const quint32*>(m_pBits + y * m_nStride); }
+
+private:
+    const uchar* m_pBits;
+    qsizetype m_nStride;
+};
+
 // dst = (src | mask) & stone over n pixels, four at a time where it can.
 void OrAnd(quint32* __restrict dst, const quint32* __restrict src, const quint32* __restrict mask,
            const quint32* __restrict stone, int n)
@@ -298,11 +311,14 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
 
     constexpr int kSquares = kBoardLast - kBoardFirst + 1;
     const bool bComposed = m_bComposed;
+    const CPixelRows underRows(m_imgUnder);
+    const CPixelRows maskRows(mask);
+    const CPixelRows stoneRows[3] = {CPixelRows(stones[0]), CPixelRows(stones[1]), CPixelRows(stones[2])};
     for (int r = kBoardFirst; r <= kBoardLast; ++r) {
         // The squares of the row to rewrite: their left edges and stones (none
         // for a bare square).
         int lefts[kSquares];
-        const QImage* pStones[kSquares];
+        const CPixelRows* pStones[kSquares];
         int nSquares = 0;
         std::int8_t wanted[kSquares];
         RowStones(doc, r, wanted);
@@ -316,7 +332,7 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
                 continue;
             composed[k] = wanted[k];
             lefts[nSquares] = DevicePoint(geometry.StoneOrigin({r, kBoardFirst + k}), dpr).x();
-            pStones[nSquares] = wanted[k] ? &stones[wanted[k] - Stone::Black] : nullptr;
+            pStones[nSquares] = wanted[k] ? &stoneRows[wanted[k] - Stone::Black] : nullptr;
             ++nSquares;
         }
         if (nSquares == 0)
@@ -324,7 +340,7 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
         const int top = DevicePoint(geometry.StoneOrigin({r, kBoardFirst}), dpr).y();
         for (int y = std::max(top, 0); y < std::min(top + side, height); ++y) {
             auto* dst = reinterpret_cast<quint32*>(pBits + y * nStride);
-            const quint32* under = PixelRow(m_imgUnder, y - m_ptUnder.y());
+            const quint32* under = underRows[y - m_ptUnder.y()];
             for (int k = 0; k < nSquares; ++k) {
                 const int x0 = std::max(lefts[k], 0);
                 const int x1 = std::min(lefts[k] + side, width);
@@ -336,7 +352,7 @@ void CKarvoView::ComposeBoard(const CKarvoDoc& doc, const CBoardGeometry& geomet
                     continue;
                 }
                 const int dx = x0 - lefts[k];
-                OrAnd(dst + x0, src, PixelRow(mask, y - top) + dx, PixelRow(*pStones[k], y - top) + dx, x1 - x0);
+                OrAnd(dst + x0, src, maskRows[y - top] + dx, (*pStones[k])[y - top] + dx, x1 - x0);
             }
         }
     }
@@ -445,7 +461,7 @@ void CKarvoView::ShowBuffer(QPainter& painter, const CKarvoDoc& doc, const CBoar
             painter.setClipRect(part, Qt::IntersectClip);
         }
         painter.drawImage(part.topLeft(), m_imgBuffer, QRect(part.topLeft() * n, part.size() * n));
-        DrawOverlays(painter, doc, geometry, {pExposed, part});
+        DrawOverlays(painter, doc, geometry, {pExposed, part, bOwnClip});
         if (!bOwnClip)
             painter.restore();
     }
@@ -457,7 +473,7 @@ void CKarvoView::DrawOverlays(QPainter& painter, const CKarvoDoc& doc, const CBo
                               const CExposed& exposed)
 {
     // Looked for once, and only when something is drawn.
-    CRasterTargetOf target(painter);
+    CRasterTargetOf target(painter, exposed.bClipIsPart ? &exposed.part : nullptr);
     DrawLastMoveMarker(&painter, doc, geometry, exposed, target);
     DrawMoveNumbers(&painter, doc, geometry, exposed, target);
 }
@@ -497,7 +513,8 @@ void CKarvoView::StrokeMarker(QPainter& painter, QRectF box, qreal dpr)
 // can be written straight, its opaque runs are copied there.
 void CKarvoView::DrawMarker(QPainter& painter, const CPixelRect& box, const CRasterTarget* pTarget)
 {
-    const qreal dpr = PixelRatio(&painter);
+    // The target knows its ratio; a widget answers it through its screen, at a cost.
+    const qreal dpr = pTarget ? pTarget->nRatio : PixelRatio(&painter);
     const QRectF rect(box.left, box.top, box.right - box.left, box.bottom - box.top);
     if (!IsWholeRatio(dpr) || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
         || painter.testRenderHint(QPainter::Antialiasing) || painter.transform().type() > QTransform::TxTranslate) {

@@ -21,7 +21,7 @@ bool IsWhole(qreal v)
 
 } // namespace
 
-std::optional<CRasterTarget> CRasterTarget::Of(const QPainter& painter)
+std::optional<CRasterTarget> CRasterTarget::Of(const QPainter& painter, const QRect* pClip)
 {
     QPaintEngine* pEngine = painter.paintEngine();
     if (!pEngine || pEngine->type() != QPaintEngine::Raster || !painter.device())
@@ -40,7 +40,7 @@ std::optional<CRasterTarget> CRasterTarget::Of(const QPainter& painter)
     const QTransform t = painter.deviceTransform();
     const qreal ratio = t.m11();
     if (t.type() > QTransform::TxScale || t.m22() != ratio || ratio < 1 || !IsWhole(ratio)
-        || ratio != painter.device()->devicePixelRatioF() || !IsWhole(t.dx()) || !IsWhole(t.dy()))
+        || ratio != pImage->devicePixelRatio() || !IsWhole(t.dx()) || !IsWhole(t.dy()))
         return std::nullopt;
     CRasterTarget target;
     target.pImage = pImage;
@@ -50,11 +50,16 @@ std::optional<CRasterTarget> CRasterTarget::Of(const QPainter& painter)
     target.clip = pImage->rect();
     // The painter's own clip, in device pixels, must be one rectangle; the
     // system's (a paint event's region) must hold it within one of its own.
-    if (painter.hasClipping()) {
-        const QRegion own = painter.clipRegion();
-        if (own.rectCount() > 1)
-            return std::nullopt;
-        const QRect r = own.boundingRect();
+    if (pClip || painter.hasClipping()) {
+        QRect r;
+        if (pClip) {
+            r = *pClip;
+        } else {
+            const QRegion own = painter.clipRegion();
+            if (own.rectCount() > 1)
+                return std::nullopt;
+            r = own.boundingRect();
+        }
         target.clip &= QRect(target.DevicePoint(r.topLeft()), r.size() * target.nRatio);
     }
     const QRegion system = pEngine->systemClip();

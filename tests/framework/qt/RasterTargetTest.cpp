@@ -79,6 +79,9 @@ TEST(RasterTarget, FindsTheImageItsOriginAndClip)
         EXPECT_EQ(target->origin, QPoint(5, 7) * ratio);
         EXPECT_EQ(target->clip, QRect(QPoint(15, 17) * ratio, QSize(20, 30) * ratio));
         EXPECT_FALSE(target->bWidget);
+        // The clip its caller has just set, given, is the one the painter holds.
+        const QRect clip(10, 10, 20, 30);
+        EXPECT_EQ(CRasterTarget::Of(painter, &clip)->clip, target->clip);
     }
 }
 

@@ -114,6 +114,7 @@ private:
     {
         const QRegion* pRegion = nullptr;
         QRect part;
+        bool bClipIsPart = false;   // the painter's own clip is part, just set
         bool Shows(const QRect& r) const
         {
             return !part.isEmpty() ? part.intersects(r) : !pRegion || pRegion->intersects(r);

@@ -22,8 +22,10 @@ struct CRasterTarget
     QRect clip;         // the device pixels the painter may change, within the image
     bool bWidget = false;   // a widget's paint, whose glyphs Qt may render otherwise than an image's
 
-    // Nothing where any of that does not hold.
-    static std::optional<CRasterTarget> Of(const QPainter& painter);
+    // Nothing where any of that does not hold. pClip, where given, is the
+    // painter's own clip, one rectangle (logical pixels) its caller has just
+    // set in place of any other: the painter need not be asked for it.
+    static std::optional<CRasterTarget> Of(const QPainter& painter, const QRect* pClip = nullptr);
 
     QPoint DevicePoint(QPoint logical) const { return origin + logical * nRatio; }
 };
@@ -32,18 +34,21 @@ struct CRasterTarget
 class CRasterTargetOf
 {
 public:
-    explicit CRasterTargetOf(const QPainter& painter) : m_painter(painter) {}
+    explicit CRasterTargetOf(const QPainter& painter, const QRect* pClip = nullptr) : m_painter(painter), m_pClip(pClip)
+    {
+    }
     const CRasterTarget* Get()
     {
         if (!m_bLooked) {
             m_bLooked = true;
-            m_target = CRasterTarget::Of(m_painter);
+            m_target = CRasterTarget::Of(m_painter, m_pClip);
         }
         return m_target ? &*m_target : nullptr;
     }
 
 private:
     const QPainter& m_painter;
+    const QRect* m_pClip;
     bool m_bLooked = false;
     std::optional<CRasterTarget> m_target;
 };
