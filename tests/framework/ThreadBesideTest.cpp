@@ -1,6 +1,7 @@
 #include "framework/core/ThreadBeside.h"
 
 #include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -44,6 +45,10 @@ CSeen StartAndSee(int* pCallerCpu)
         bRan = true;
     });
     const int nAfter = sched_getcpu();
+    // Busy meanwhile, as the warm-up's caller is: an idle caller's processor
+    // would draw the thread back to it the moment it may run there.
+    while (!bRan.load())
+        std::this_thread::yield();
     thread.join();
     EXPECT_TRUE(bRan);
     *pCallerCpu = nBefore == nAfter ? nBefore : -1;
