@@ -110,10 +110,10 @@ public:
         ~IBuilder() = default;
     };
 
-    // The strings in list order, a node at a time: n cells (1..kGridCells) then
-    // the cells, or kRunMark | cell and then a count of one-cell strings of that
-    // cell in two halves, low first. Enough to rebuild strings that answer
-    // every question as the saved ones do.
+    // The strings in list order: a string as n cells (1..kGridCells) then the
+    // cells, or one-cell strings of one cell following each other as kRunMark |
+    // cell and then their count in two halves, low first. Enough to rebuild
+    // strings that answer every question as the saved ones do.
     using Image = std::vector<std::uint16_t>;
     static constexpr std::uint16_t kRunMark = 0x8000;
 
