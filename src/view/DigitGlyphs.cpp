@@ -125,7 +125,7 @@ const CDigitGlyphs::CStamp& CDigitGlyphs::StampOf(int nRatio, int place, int dig
 const CDigitGlyphs::CKind* CDigitGlyphs::FindKind(const CRasterTarget& target) const
 {
     for (const CKind& kind : m_kinds)
-        if (kind.bWidget == target.bWidget && kind.format == target.pImage->format() && kind.nRatio == target.nRatio)
+        if (kind.bWidget == target.bWidget && kind.format == target.format && kind.nRatio == target.nRatio)
             return &kind;
     return nullptr;
 }
@@ -134,7 +134,7 @@ CDigitGlyphs::CKind& CDigitGlyphs::KindOf(const CRasterTarget& target)
 {
     if (const CKind* pKind = FindKind(target))
         return const_cast<CKind&>(*pKind);
-    return m_kinds.emplace_back(CKind{target.bWidget, target.pImage->format(), target.nRatio});
+    return m_kinds.emplace_back(CKind{target.bWidget, target.format, target.nRatio});
 }
 
 int CDigitGlyphs::StraightGlyphs(const CRasterTarget& target) const
@@ -145,15 +145,14 @@ int CDigitGlyphs::StraightGlyphs(const CRasterTarget& target) const
 
 void CDigitGlyphs::Blend(const CStamp& stamp, const CRasterTarget& target, QPoint at, QRgb colour)
 {
-    const QPoint topLeft = at + stamp.offset;
-    const QRect box = QRect(topLeft, QSize(stamp.width, stamp.height)) & target.clip;
-    if (box.isEmpty())
+    const int left = at.x() + stamp.offset.x();
+    const int top = at.y() + stamp.offset.y();
+    int x0, y0, x1, y1;
+    if (!target.Clip(left, top, stamp.width, stamp.height, x0, y0, x1, y1))
         return;
-    const qsizetype nStride = target.pImage->bytesPerLine() / 4;
-    BlendCoverage(reinterpret_cast<quint32*>(target.pImage->bits()) + box.top() * nStride + box.left(), nStride,
-                  &stamp.coverage[static_cast<std::size_t>((box.top() - topLeft.y()) * stamp.width
-                                                           + (box.left() - topLeft.x()))],
-                  stamp.width, box.width(), box.height(), colour);
+    BlendCoverage(target.Line(y0) + x0, target.nStride / 4,
+                  &stamp.coverage[static_cast<std::size_t>((y0 - top) * stamp.width + (x0 - left))], stamp.width,
+                  x1 - x0 + 1, y1 - y0 + 1, colour);
 }
 
 void CDigitGlyphs::DrawChecked(QPainter& painter, const CRasterTarget& target, QPoint baseline, int place, int digit,
@@ -172,6 +171,8 @@ void CDigitGlyphs::DrawChecked(QPainter& painter, const CRasterTarget& target, Q
     QImage predicted = before;
     CRasterTarget scratch = target;
     scratch.pImage = &predicted;
+    scratch.pBits = predicted.bits();
+    scratch.nStride = predicted.bytesPerLine();
     scratch.clip = predicted.rect();
     Blend(stamp, scratch, at - area.topLeft(), colour);
     for (int y = 0; y < predicted.height(); ++y)

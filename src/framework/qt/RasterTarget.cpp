@@ -44,6 +44,9 @@ std::optional<CRasterTarget> CRasterTarget::Of(const QPainter& painter, const QR
         return std::nullopt;
     CRasterTarget target;
     target.pImage = pImage;
+    target.pBits = pImage->bits();   // detached: no copy is made
+    target.nStride = pImage->bytesPerLine();
+    target.format = pImage->format();
     target.nRatio = static_cast<int>(ratio);
     target.origin = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
     target.bWidget = painter.device()->devType() == QInternal::Widget;
@@ -106,13 +109,17 @@ std::optional<COpaqueStamp> COpaqueStamp::Of(const QImage& picture)
 
 void COpaqueStamp::Draw(const CRasterTarget& target, QPoint at) const
 {
-    const QRect area = QRect(at, m_picture.size()) & target.clip;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* pDst = reinterpret_cast<quint32*>(target.pImage->scanLine(y));
-        const auto* pSrc = reinterpret_cast<const quint32*>(m_picture.constScanLine(y - at.y()));
+    int left, top, right, bottom;
+    if (!target.Clip(at.x(), at.y(), m_picture.width(), m_picture.height(), left, top, right, bottom))
+        return;
+    const uchar* const pPicture = m_picture.constBits();
+    const qsizetype nPictureStride = m_picture.bytesPerLine();
+    for (int y = top; y <= bottom; ++y) {
+        quint32* const pDst = target.Line(y);
+        const auto* pSrc = reinterpret_cast<const quint32*>(pPicture + (y - at.y()) * nPictureStride);
         for (const auto& [first, end] : m_runs[static_cast<std::size_t>(y - at.y())]) {
-            const int x0 = std::max(at.x() + first, area.left());
-            const int x1 = std::min(at.x() + end, area.right() + 1);
+            const int x0 = std::max(at.x() + first, left);
+            const int x1 = std::min(at.x() + end, right + 1);
             if (x0 < x1)
                 std::memcpy(pDst + x0, pSrc + (x0 - at.x()), static_cast<std::size_t>(x1 - x0) * sizeof(quint32));
         }

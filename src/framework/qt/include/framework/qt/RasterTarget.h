@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,11 @@ class QPainter;
 struct CRasterTarget
 {
     QImage* pImage = nullptr;
+    // Its pixels and line stride in bytes, and its format, asked once: each
+    // costs a call into Qt, more than a small glyph's blend.
+    uchar* pBits = nullptr;
+    qsizetype nStride = 0;
+    QImage::Format format = QImage::Format_Invalid;
     QPoint origin;      // the device pixel of logical (0, 0)
     int nRatio = 1;     // device pixels to a logical pixel
     QRect clip;         // the device pixels the painter may change, within the image
@@ -28,6 +34,17 @@ struct CRasterTarget
     static std::optional<CRasterTarget> Of(const QPainter& painter, const QRect* pClip = nullptr);
 
     QPoint DevicePoint(QPoint logical) const { return origin + logical * nRatio; }
+    quint32* Line(int y) const { return reinterpret_cast<quint32*>(pBits + y * nStride); }
+    // The part of the device rectangle (left, top, width, height) within the
+    // clip, as first and last lines and columns; false where none is.
+    bool Clip(int left, int top, int width, int height, int& x0, int& y0, int& x1, int& y1) const
+    {
+        x0 = std::max(left, clip.left());
+        y0 = std::max(top, clip.top());
+        x1 = std::min(left + width - 1, clip.right());
+        y1 = std::min(top + height - 1, clip.bottom());
+        return x0 <= x1 && y0 <= y1;
+    }
 };
 
 // A painter's raster target, looked for when first asked.
