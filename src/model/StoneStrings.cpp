@@ -41,7 +41,6 @@ CStoneStrings::CStoneStrings()
     m_cellSets.emplace_back();
     for (auto& slots : m_slots)
         slots.fill(kNoNode);
-    m_runOf.fill(kNoNode);
 }
 
 void CStoneStrings::Clear()
@@ -61,7 +60,6 @@ void CStoneStrings::Clear()
     m_freeKeyRuns.resize(m_keyRuns.size());
     for (std::size_t i = 0; i < m_keyRuns.size(); ++i)
         m_freeKeyRuns[i] = static_cast<std::int32_t>(m_keyRuns.size() - 1 - i);
-    m_runOf.fill(kNoNode);
     m_nKeyRanges = 0;
     m_lastKeyHolder = kNoNode;
     m_nCount = 0;
@@ -523,7 +521,8 @@ CStoneStrings::NodeId CStoneStrings::Absorb(NodeId receiving, NodeId absorbed)
 // Whether id is a live string of cell alone, which a new one may join.
 inline bool CStoneStrings::IsRunOf(NodeId id, int cell) const
 {
-    if (id == kNoNode)
+    // A hint from before a clear may name no node (kNoNode included) or any.
+    if (static_cast<std::size_t>(id) >= m_nodes.size())
         return false;
     const Node& n = m_nodes[static_cast<std::size_t>(id)];
     return IsLive(n) && n.parent == id && n.cellCount == 1 && n.cells[0] == cell;

@@ -98,7 +98,7 @@ void CStoneStrings::Compact()
     // Keys are dense now, so the tail holds the latest one.
     m_lastKeyHolder = stretches.empty() ? kNoNode : renumbered[static_cast<std::size_t>(stretches.back().node)];
     for (NodeId& run : m_runOf)
-        run = run == kNoNode ? kNoNode : renumbered[static_cast<std::size_t>(run)];
+        run = static_cast<std::size_t>(run) < renumbered.size() ? renumbered[static_cast<std::size_t>(run)] : kNoNode;
     m_nodes.swap(nodes);
     m_places.swap(places);
     m_cellSets.swap(cellSets);

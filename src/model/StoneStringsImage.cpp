@@ -32,7 +32,7 @@ void CStoneStrings::SwapStrings(CStoneStrings& other)
     std::swap(m_heaps, other.m_heaps);
     m_keyRuns.swap(other.m_keyRuns);
     m_freeKeyRuns.swap(other.m_freeKeyRuns);
-    std::swap(m_runOf, other.m_runOf);
+    m_runOf.swap(other.m_runOf);
     std::swap(m_nKeyRanges, other.m_nKeyRanges);
     std::swap(m_lastKeyHolder, other.m_lastKeyHolder);
     std::swap(m_nCount, other.m_nCount);

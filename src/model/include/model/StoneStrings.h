@@ -379,8 +379,8 @@ private:
     std::vector<KeyRun> m_keyRuns;
     std::vector<std::int32_t> m_freeKeyRuns;
     // Per crowded cell, the run its next string of that cell alone joins, while
-    // it is one (a hint, checked where it is used).
-    std::array<NodeId, kGridCells> m_runOf;
+    // it is one: a hint, checked where it is used, so that a clear leaves it.
+    std::vector<NodeId> m_runOf = std::vector<NodeId>(kGridCells, kNoNode);   // swapped with the strings
     NodeId m_lastKeyHolder = kNoNode;   // the node given the latest key, while it holds it
     std::int64_t m_nCount = 0;          // strings, counted pass strings included
     std::int64_t m_nPassStrings = 0;    // strings listing only the pass point, held as a count
