@@ -175,6 +175,20 @@ wait_maximised() {
     return 1
 }
 
+# Takes a screenshot of window $2 into $1 (import's options after them) once
+# two shots in a row are alike; fails to settle after about 30 s.
+settled_shot() {
+    local shot=$1 wid=$2; shift 2
+    import -window "$wid" "$@" "$shot"
+    for _ in $(seq 150); do
+        sleep 0.2
+        import -window "$wid" "$@" "$work/again.png"
+        [[ $(compare -metric AE "$shot" "$work/again.png" null: 2>&1 || true) == 0 ]] && return 0
+        mv "$work/again.png" "$shot"
+    done
+    return 1
+}
+
 # Starts the program with the arguments, waits for its maximised window and
 # takes a screenshot of it into $1.
 shot_of() {
@@ -184,19 +198,8 @@ shot_of() {
     local wid
     wid=$(main_window) || { no_window_report "$pid"; fail "no window for $*"; }
     wait_maximised "$wid" || fail "the window is not maximised"
-    # Painted at its maximised size: two shots in a row alike.
-    import -window "$wid" "$shot"
-    local settled=
-    for _ in $(seq 100); do
-        sleep 0.2
-        import -window "$wid" "$work/again.png"
-        if [[ $(compare -metric AE "$shot" "$work/again.png" null: 2>&1 || true) == 0 ]]; then
-            settled=1
-            break
-        fi
-        mv "$work/again.png" "$shot"
-    done
-    [[ -n $settled ]] || fail "the window never settled"
+    # Painted at its maximised size.
+    settled_shot "$shot" "$wid" || fail "the window never settled"
     end_karvo "$pid"
     # Gone from the screen before the next start looks for its window.
     for _ in $(seq 100); do
@@ -267,16 +270,7 @@ clicked_stones_repaint_as_a_full_repaint)
     # Stones clicked, one removed by hand and a step back repaint only what
     # they changed; the window then shows what a full repaint (after a
     # minimise and a restore) shows, at both densities.
-    settle() {   # settle WID FILE: a screenshot once two in a row are alike
-        import -window "$1" "$2"
-        for _ in $(seq 100); do
-            sleep 0.2
-            import -window "$1" "$work/again.png"
-            [[ $(compare -metric AE "$2" "$work/again.png" null: 2>&1 || true) == 0 ]] && return 0
-            mv "$work/again.png" "$2"
-        done
-        fail "the window never settled"
-    }
+    settle() { settled_shot "$2" "$1" || fail "the window never settled"; }
     for scale in 1 2; do
         # The first game's recovery copy is not offered to the second.
         export QT_SCALE_FACTOR=$scale XDG_STATE_HOME=$work/state-$scale

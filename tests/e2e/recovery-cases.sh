@@ -106,15 +106,7 @@ wait_gone() {   # the process ended by itself (a child not yet waited for is a z
 
 # The board pane as it shows now, once two shots agree.
 board_shot() {
-    local shot=$1
-    import -window "$wid" -crop 740x700+0+40 +repage "$shot"
-    for _ in $(seq 300); do
-        sleep 0.1
-        import -window "$wid" -crop 740x700+0+40 +repage "$work/again.png"
-        [[ $(compare -metric AE "$shot" "$work/again.png" null: 2>&1 || true) == 0 ]] && return 0
-        mv "$work/again.png" "$shot"
-    done
-    fail "the board never settled"
+    settled_shot "$1" "$wid" -crop 740x700+0+40 +repage || fail "the board never settled"
 }
 same() { [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]; }
 # Waits until the board shows what the picture shows.
