@@ -68,8 +68,9 @@ int main(int argc, char** argv)
 
     CConsoleUserInterface console;
     CAppEnvironment env;
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") && platform.bOffscreenOurs) {
-        env.pUI = &console;   // nobody would see a message box
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        if (platform.bOffscreenOurs)
+            env.pUI = &console;   // nobody would see a message box
         QuietOffscreenSizeHints();
     }
     CKarvoApp app(env);

@@ -89,6 +89,8 @@ TEST_F(InstalledProgramTest, OpensAGameGivenOnItsCommandLine)
         EXPECT_EQ(program.exitCode(), 0);
     else
         EXPECT_EQ(program.exitCode(), SIGTERM);
+    // Qt's note that offscreen windows keep no size hints is no news to whoever chose offscreen.
+    EXPECT_FALSE(program.readAllStandardError().contains("propagateSizeHints"));
 
     // Whatever it registered for the user is the registration of the
     // installed files, under their names: nothing beside them.

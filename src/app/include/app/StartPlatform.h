@@ -29,7 +29,8 @@ bool HasTheDisplayItNeeds(const CStartPlatform& platform);
 // not shown while offscreen is our fallback (Karvo's own message follows).
 void QuietPlatformFallback(const CStartPlatform& platform, bool bQuiet);
 
-// On the offscreen platform we chose (printing, an export drawn without a
-// display): Qt's note that the plugin keeps no window size hints is not shown,
-// as nothing on screen could follow them and the user can do nothing about it.
+// On the offscreen platform, ours (printing, an export drawn without a
+// display) or the user's: Qt's note that the plugin keeps no window size hints
+// is not shown, as nothing on screen could follow them and the user can do
+// nothing about it.
 void QuietOffscreenSizeHints();
